@@ -1,0 +1,151 @@
+#include "apps/Activation.h"
+
+#include "app/AppState.h"
+#include "apps/ActiveApp.h"
+#include "apps/AppsSource.h"
+#include "apps/RunningApps.h"
+#include "apps/WindowActions.h"
+#include "apps/WindowClickTracking.h"
+#include "apps/Windows.h"
+#include "platform/Platform.h"
+#include "switcher/SwitcherStandIn.h"
+#include "switcher/WindowActivationRecord.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcActivation, "orbitshelf.apps.activation")
+
+namespace {
+
+int32_t numberOf(const Windows& window)
+{
+    return static_cast<int32_t>(window.num.value_or(0));
+}
+
+// On X11 an application is brought forward through one of its windows: the
+// window manager activates windows, not programs. So a real window is
+// activated itself (shown again first when it is minimised, since a
+// minimised window would otherwise stay hidden behind its icon); an
+// application that shows no window goes through its own activation, which
+// opens or reopens it by its desktop entry.
+void bringForward(ActiveApp& app, Windows& window)
+{
+    if (isActionableWindow(window) && platform::hasCurrent()) {
+        auto& server = platform::current().windowServer();
+        const quint32 id = *window.num;
+        const auto state = server.window(id);
+        if (!state) {
+            qCDebug(lcActivation) << "window" << id << "vanished before it could be activated";
+            return;
+        }
+        if (state->minimized)
+            server.unminimize(id);
+        server.activate(id);
+        return;
+    }
+    app.activateApp(window, appsSource());
+}
+
+} // namespace
+
+void activateWindow(Windows& window, const QString& source, std::optional<bool> minimiseIfActive)
+{
+    AppState& state = AppState::shared();
+    switcherModifierState = -1;
+
+    if (minimiseIfActive.value_or(false)) {
+        const auto& order = windowClickOrder();
+        const int32_t last = order.empty() ? 0 : order.back().windowNum;
+        if (last == numberOf(window) && window.opened.value_or(true)) {
+            window.opened = false;
+            if (isActionableWindow(window) && platform::hasCurrent())
+                platform::current().windowServer().minimize(*window.num);
+            return;
+        }
+    }
+
+    const int32_t pid = window.appId.value_or(0);
+    if (pid == 0)
+        return;
+
+    const auto known = state.allApps.value(pid);
+    if (known && known->windows) {
+        const auto& windows = *known->windows;
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            markOpenedWindow(i, *windows[i], window, pid);
+    }
+
+    const QDateTime now = QDateTime::currentDateTime();
+    window.opened = true;
+    window.clickTime = now;
+
+    const bool activating = source == kClickSourceDock || source == kClickSourceSwitcher;
+    if (activating) {
+        const auto app = known ? known : std::make_shared<ActiveApp>();
+        bringForward(*app, window);
+    }
+    if (source == kClickSourceSwitcher)
+        closeSwitcherPopup();
+    if (activating && known)
+        known->clickTime = now;
+
+    recordWindowActivation(numberOf(window), now);
+    moveCursorToWindowCenter(window, source);
+    focusWindow(numberOf(window));
+    rememberPreviousWindow();
+}
+
+void focusWindow(int32_t n)
+{
+    AppState& state = AppState::shared();
+    const auto key = static_cast<WindowNumber>(n);
+    if (state.focusedWindow.value(key, false))
+        return;
+
+    state.focusedWindow.clear();
+    const auto window = findWindowByNumber(n);
+    const int32_t pid = window ? window->appId.value_or(0) : 0;
+    const auto app = state.allApps.value(pid);
+    if (app && app->windows) {
+        for (const auto& w : *app->windows) {
+            if (numberOf(*w) == n)
+                state.focusedWindow[key] = true;
+            else
+                state.focusedWindow[static_cast<WindowNumber>(w->num.value_or(0))] = false;
+        }
+    }
+
+    QTimer::singleShot(500, qApp, [n] { applyFullScreenAutoHideOnMainScreen(n); });
+    state.publish();
+}
+
+void rememberPreviousWindow()
+{
+    const auto& order = windowClickOrder();
+    if (order.size() < 2)
+        return;
+    AppState::shared().previousAppWindow = static_cast<WindowNumber>(order[order.size() - 2].windowNum);
+}
+
+void activateWindowForHotkey(const QString& key)
+{
+    const StringMap cache = AppState::shared().windowHotkeyCache();
+    const auto entry = cache.constFind(key.toLower());
+    if (entry == cache.constEnd())
+        return;
+    // A value that is no window number (a damaged settings file) must not be
+    // read as window 0, which would pick whatever window has no number.
+    bool ok = false;
+    const int32_t n = entry->trimmed().toInt(&ok, 10);
+    if (!ok) {
+        qCWarning(lcActivation).noquote()
+            << "hot key" << key << "is bound to" << *entry << "which is not a window number; ignored";
+        return;
+    }
+    const auto window = findWindowByNumber(n);
+    if (!window)
+        return;
+    activateWindow(*window, kClickSourceSwitcher, false);
+}
