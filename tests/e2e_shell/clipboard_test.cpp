@@ -1,0 +1,299 @@
+// The clipboard history on the real binary: copies made in an xterm, with
+// xclip and with an owner of our own as the CLIPBOARD's owner.
+#include "Persistence.h"
+
+#include "tests/support/X11TestTools.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace orbitshelf::test;
+
+namespace {
+
+// Owns CLIPBOARD on a connection of its own and offers a text, optionally
+// with the password managers' "secret" hint; or answers nothing at all.
+class ScriptedOwner final {
+public:
+    enum Mode { text, secretText, silent };
+    ScriptedOwner(Mode mode, const QByteArray& content)
+        : m_mode(mode)
+        , m_content(content)
+    {
+        m_c = xcb_connect(nullptr, nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_window = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        m_clipboard = atom("CLIPBOARD");
+        m_targets = atom("TARGETS");
+        m_utf8 = atom("UTF8_STRING");
+        m_hint = atom("x-kde-passwordManagerHint");
+        xcb_set_selection_owner(m_c, m_window, m_clipboard, XCB_CURRENT_TIME);
+        xcb_flush(m_c);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~ScriptedOwner()
+    {
+        m_stop = true;
+        m_thread.join();
+        xcb_disconnect(m_c);
+    }
+    bool owns()
+    {
+        auto* r = xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, m_clipboard), nullptr);
+        const bool mine = r && r->owner == m_window;
+        free(r);
+        return mine;
+    }
+    int requests() const { return m_requests; }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        auto* r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, strlen(name), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_NONE;
+        free(r);
+        return a;
+    }
+    void serve()
+    {
+        while (!m_stop) {
+            xcb_generic_event_t* e = xcb_poll_for_event(m_c);
+            if (!e) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            if ((e->response_type & 0x7f) == XCB_SELECTION_REQUEST)
+                answer(*reinterpret_cast<xcb_selection_request_event_t*>(e));
+            free(e);
+        }
+    }
+    void answer(const xcb_selection_request_event_t& request)
+    {
+        ++m_requests;
+        if (m_mode == silent)
+            return;
+        xcb_atom_t property = request.property;
+        if (request.target == m_targets) {
+            std::vector<xcb_atom_t> offered { m_targets, m_utf8 };
+            if (m_mode == secretText)
+                offered.push_back(m_hint);
+            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
+                offered.size(), offered.data());
+        } else if (request.target == m_utf8) {
+            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, request.requestor, property, m_utf8, 8,
+                m_content.size(), m_content.constData());
+        } else if (request.target == m_hint && m_mode == secretText) {
+            xcb_change_property(
+                m_c, XCB_PROP_MODE_REPLACE, request.requestor, property, m_utf8, 8, 6, "secret");
+        } else {
+            property = XCB_NONE;
+        }
+        xcb_selection_notify_event_t notify {};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = property;
+        xcb_send_event(
+            m_c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+        xcb_flush(m_c);
+    }
+
+    Mode m_mode;
+    QByteArray m_content;
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_clipboard = 0, m_targets = 0, m_utf8 = 0, m_hint = 0;
+    std::atomic<bool> m_stop { false };
+    std::atomic<int> m_requests { 0 };
+    std::thread m_thread;
+};
+
+// xclip in the foreground as the CLIPBOARD's owner, until it is dropped.
+class Xclip final {
+public:
+    Xclip(const QStringList& arguments, const QByteArray& input = {})
+    {
+        m_process.start(
+            QStringLiteral("xclip"), QStringList { "-quiet", "-selection", "clipboard" } + arguments);
+        m_process.waitForStarted();
+        if (!input.isNull())
+            m_process.write(input);
+        m_process.closeWriteChannel();
+    }
+    ~Xclip()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(2000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+struct Row {
+    QString text, category, fromAppName, fromAppImage, image;
+    bool isImage = false;
+};
+
+std::vector<Row> storedCopies(const QString& storePath)
+{
+    std::vector<Row> rows;
+    {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(storePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT text, category, fromAppName, fromAppImage, image, isImage FROM "
+                                      "Pasteboard ORDER BY \"create\"")))
+                while (q.next())
+                    rows.push_back({ q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toString(), q.value(4).toString(), q.value(5).toBool() });
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return rows;
+}
+
+bool clipboardOffers(const QString& target)
+{
+    return runTool(QStringLiteral("xclip"), { "-o", "-selection", "clipboard", "-t", "TARGETS" })
+        .contains(target);
+}
+
+bool barShows(const DockRun& run, const QString& window)
+{
+    for (const LoggedBarItem& item : loggedBar(run.log()))
+        if (item.window == window)
+            return true;
+    return false;
+}
+
+void copyKey()
+{
+    xdotool({ "key", "ctrl+c" });
+}
+
+} // namespace
+
+TEST(Clipboard, CopiesElsewhereAreKeptWithTheirSourceNeverSecretsAndASilentOwnerHoldsUpNothing)
+{
+    DockRun run;
+    // No icon theme here holds the xterm's icon: "mini.xterm" by its desktop
+    // entry, "xterm" by its class when another test's XDG_DATA_DIRS hides the
+    // entry. The run's own data home gives it one under both names.
+    const QString icons = run.dataHome() + QStringLiteral("/icons/hicolor/48x48/apps");
+    QDir().mkpath(icons);
+    QImage xtermIcon(48, 48, QImage::Format_ARGB32);
+    xtermIcon.fill(Qt::darkGreen);
+    // The theme's index too: Qt reads the first one on its search path, and
+    // another test's XDG_DATA_DIRS may leave this one the only one.
+    QFile index(run.dataHome() + QStringLiteral("/icons/hicolor/index.theme"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+    index.close();
+    for (const char* name : { "mini.xterm", "xterm" })
+        ASSERT_TRUE(xtermIcon.save(icons + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    {
+        QString error;
+        auto store = PersistenceController::open(run.storePath(), &error);
+        ASSERT_TRUE(store) << error.toStdString();
+        ASSERT_TRUE(store->insert(
+            Entity::Plugins, { { "name", QStringLiteral("Pasteboard") }, { "installed", true } }));
+        ASSERT_TRUE(store->save());
+    }
+    ASSERT_GT(run.start(), 0);
+    Clients clients;
+    const auto source = clients.xterm(QStringLiteral("clip source"));
+    ASSERT_FALSE(source.id.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return barShows(run, source.id); }, std::chrono::seconds(10)))
+        << run.log().toStdString();
+    click(windowGeometry(source.id).center());
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    {
+        Xclip owner({}, "copied in the xterm");
+        ASSERT_TRUE(waitUntil([] { return clipboardOffers(QStringLiteral("UTF8_STRING")); }));
+        copyKey();
+        ASSERT_TRUE(waitUntil([&] { return storedCopies(run.storePath()).size() == 1; }))
+            << run.log().toStdString();
+    }
+    Row row = storedCopies(run.storePath()).back();
+    EXPECT_EQ(row.text, QStringLiteral("copied in the xterm"));
+    EXPECT_EQ(row.category, today);
+    EXPECT_FALSE(row.fromAppName.isEmpty());
+    EXPECT_TRUE(QFile::exists(QUrl::fromPercentEncoding(row.fromAppImage.toUtf8())))
+        << row.fromAppName.toStdString() << " icon " << row.fromAppImage.toStdString();
+    EXPECT_EQ(QImage(QUrl::fromPercentEncoding(row.fromAppImage.toUtf8())).size(), QSize(64, 64));
+
+    QTemporaryDir dir;
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("copy.png"))));
+    {
+        Xclip owner({ "-t", "image/png", "-i", dir.filePath(QStringLiteral("copy.png")) });
+        ASSERT_TRUE(waitUntil([] { return clipboardOffers(QStringLiteral("image/png")); }));
+        copyKey();
+        ASSERT_TRUE(waitUntil([&] { return storedCopies(run.storePath()).size() == 2; }))
+            << run.log().toStdString();
+    }
+    row = storedCopies(run.storePath()).back();
+    EXPECT_TRUE(row.isImage);
+    const QString image = QUrl::fromPercentEncoding(row.image.toUtf8());
+    EXPECT_EQ(QImage(image).size(), QSize(64, 48));
+    EXPECT_EQ(QImage(QString(image).replace(QStringLiteral(".png"), QStringLiteral("_thumbnail.png"))).size(),
+        QSize(128, 100));
+
+    // A secret is left out; the copy after it is kept.
+    for (const auto& [mode, text] : { std::pair { ScriptedOwner::secretText, "hunter2" },
+             std::pair { ScriptedOwner::text, "after the secret" } }) {
+        ScriptedOwner owner(mode, text);
+        ASSERT_TRUE(waitUntil([&] { return owner.owns(); }));
+        copyKey();
+        ASSERT_TRUE(waitUntil([&] { return owner.requests() >= 2; }));
+        if (mode == ScriptedOwner::text) {
+            ASSERT_TRUE(waitUntil([&] { return storedCopies(run.storePath()).size() == 3; }))
+                << run.log().toStdString();
+        }
+    }
+    EXPECT_EQ(storedCopies(run.storePath()).back().text, QStringLiteral("after the secret"));
+
+    // An owner that takes CLIPBOARD and never answers: while the read waits
+    // for it, the bar still follows the desktop.
+    {
+        ScriptedOwner silent(ScriptedOwner::silent, {});
+        ASSERT_TRUE(waitUntil([&] { return silent.owns(); }));
+        copyKey();
+        ASSERT_TRUE(waitUntil([&] { return silent.requests() >= 1; }));
+        const auto later = clients.xterm(QStringLiteral("clip later"));
+        QElapsedTimer shown;
+        shown.start();
+        ASSERT_TRUE(waitUntil([&] { return barShows(run, later.id); }, std::chrono::seconds(5)));
+        EXPECT_LT(shown.elapsed(), 500);
+        EXPECT_FALSE(run.log().contains(QStringLiteral("given up"))) << "the bar waited for the read";
+        EXPECT_TRUE(waitUntil([&] { return run.log().contains(QStringLiteral("given up")); }));
+    }
+    Xclip owner({}, "a later copy");
+    ASSERT_TRUE(waitUntil([] { return clipboardOffers(QStringLiteral("UTF8_STRING")); }));
+    copyKey();
+    ASSERT_TRUE(waitUntil([&] { return storedCopies(run.storePath()).size() == 4; }))
+        << run.log().toStdString();
+    EXPECT_EQ(storedCopies(run.storePath()).back().text, QStringLiteral("a later copy"));
+}
