@@ -1,0 +1,728 @@
+// The switcher and the hot keys as a user meets them: Alt+Tab typed at
+// machine speed and held, on an idle and on a busy machine; the window in
+// front as the current one; keys given back when nothing needs them.
+#include "tests/support/X11TestTools.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+using namespace orbitshelf::test;
+
+namespace {
+
+const QString kSwitcher = QStringLiteral("orbitShelf switcher");
+constexpr xcb_keysym_t kTab = 0xff09, kK = 0x6b, kW = 0x77, kSpace = 0x20, kEscape = 0xff1b;
+
+bool switcherShown()
+{
+    return !visibleWindowsNamed(kSwitcher).isEmpty();
+}
+
+// A connection of the test's own: a third client beside the bar and the
+// window manager.
+class ThirdClient final {
+public:
+    ThirdClient()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    ~ThirdClient() { xcb_disconnect(m_connection); }
+    ThirdClient(const ThirdClient&) = delete;
+    ThirdClient& operator=(const ThirdClient&) = delete;
+
+    // Whether this client can take the whole keyboard (it gives it back).
+    bool keyboardFree()
+    {
+        std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&free)> reply(
+            xcb_grab_keyboard_reply(m_connection,
+                xcb_grab_keyboard(
+                    m_connection, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                nullptr),
+            &free);
+        const bool free = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        if (free)
+            xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+        return free;
+    }
+
+    xcb_keycode_t keycode(xcb_keysym_t keysym)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> mapping(
+            xcb_get_keyboard_mapping_reply(m_connection,
+                xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count)), nullptr),
+            &free);
+        if (!mapping)
+            return 0;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        const int per = mapping->keysyms_per_keycode;
+        for (int i = 0; i < count; ++i)
+            for (int j = 0; j < per && j < 2; ++j)
+                if (syms[i * per + j] == keysym)
+                    return xcb_keycode_t(setup->min_keycode + i);
+        return 0;
+    }
+
+    // Whether another client holds the key with exactly Alt (and `more`).
+    bool heldByAnother(xcb_keysym_t keysym, uint16_t more = 0)
+    {
+        const xcb_keycode_t code = keycode(keysym);
+        const uint16_t mask = XCB_MOD_MASK_1 | more;
+        std::unique_ptr<xcb_generic_error_t, decltype(&free)> error(
+            xcb_request_check(m_connection,
+                xcb_grab_key_checked(
+                    m_connection, 0, m_root, mask, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)),
+            &free);
+        if (!error)
+            xcb_ungrab_key(m_connection, code, m_root, mask);
+        xcb_flush(m_connection);
+        return error != nullptr;
+    }
+
+    // The window manager's active window, read without starting a program
+    // (on a busy machine starting one takes longer than what is measured).
+    QString activeWindow()
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+            xcb_intern_atom_reply(
+                m_connection, xcb_intern_atom(m_connection, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr),
+            &free);
+        if (!atom)
+            return QString();
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+            xcb_get_property_reply(m_connection,
+                xcb_get_property(m_connection, 0, m_root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+            &free);
+        if (!reply || xcb_get_property_value_length(reply.get()) < 4)
+            return QString();
+        const quint32 id = *static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        return id ? QString::number(id) : QString();
+    }
+
+    // A window straight under the root (as the switcher, which the window
+    // manager leaves alone) titled `title`; empty when none.
+    QString topLevelNamed(const QString& title)
+    {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr), &free);
+        if (!tree)
+            return QString();
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> name(
+                xcb_get_property_reply(m_connection,
+                    xcb_get_property(m_connection, 0, children[i], XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256),
+                    nullptr),
+                &free);
+            if (name
+                && QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name.get())),
+                       xcb_get_property_value_length(name.get()))
+                    == title)
+                return QString::number(children[i]);
+        }
+        return QString();
+    }
+
+    bool mapped(const QString& id)
+    {
+        if (id.isEmpty())
+            return false;
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> reply(
+            xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, id.toUInt()), nullptr),
+            &free);
+        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    // A small window that notes the keys typed into it.
+    QString openKeyLogger(const QString& title)
+    {
+        m_logger = xcb_generate_id(m_connection);
+        const uint32_t values[] = { 0xffffff, XCB_EVENT_MASK_KEY_PRESS };
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_logger, m_root, 700, 400, 300, 200, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
+            values);
+        const QByteArray name = title.toUtf8();
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_logger, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+            8, uint32_t(name.size()), name.constData());
+        xcb_map_window(m_connection, m_logger);
+        xcb_flush(m_connection);
+        return waitForWindow(title);
+    }
+
+    // Whether the logger received a press of `keysym` since the last call.
+    bool loggerReceived(xcb_keysym_t keysym)
+    {
+        const xcb_keycode_t code = keycode(keysym);
+        bool seen = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_KEY_PRESS
+                && reinterpret_cast<xcb_key_press_event_t*>(event)->detail == code)
+                seen = true;
+            free(event);
+        }
+        return seen;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+    xcb_window_t m_logger = 0;
+};
+
+// Bounded busy loops, one per core, ended by their process ids.
+class BusyCores final {
+public:
+    BusyCores()
+    {
+        for (int i = 0; i < QThread::idealThreadCount(); ++i) {
+            auto* p = new QProcess;
+            p->start(QStringLiteral("timeout"), { "120", "sh", "-c", "while :; do :; done" });
+            m_processes.emplace_back(p);
+        }
+    }
+    ~BusyCores()
+    {
+        for (auto& p : m_processes) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+// Two xterms after the bar, each clicked once; the bar's log is returned
+// through `run`.
+struct TwoWindows {
+    Clients clients;
+    Clients::Window a, b;
+};
+
+void openTwo(TwoWindows& w, const DockRun& run)
+{
+    w.a = w.clients.xterm(QStringLiteral("terminal A"), QStringLiteral("40x5+100+100"));
+    w.b = w.clients.xterm(QStringLiteral("terminal B"), QStringLiteral("40x5+900+100"));
+    ASSERT_FALSE(w.a.id.isEmpty());
+    ASSERT_FALSE(w.b.id.isEmpty());
+    // The bar shows both: the model holds them before they are used.
+    ASSERT_TRUE(waitUntil([&] {
+        int seen = 0;
+        for (const LoggedBarItem& item : loggedBar(run.log()))
+            seen += item.window == w.a.id || item.window == w.b.id;
+        return seen == 2;
+    }));
+    for (const auto* client : { &w.a, &w.b }) {
+        click(windowGeometry(client->id).center());
+        ASSERT_TRUE(waitUntil([&] { return activeWindow() == client->id; }));
+    }
+}
+
+// `taps` Alt+Tab with Tab held 5 ms and Alt let go 0, 30 or 250 ms after
+// Tab: each must switch, and leave the switcher closed and the keyboard free
+// within 200 ms of Alt's release. Returns how many did.
+int quickTaps(const TwoWindows& w, const DockRun& run, int taps, QString* report)
+{
+    ThirdClient third;
+    int good = 0;
+    const char* holds[] = { "0", "0.03", "0.25" };
+    // The switcher's window, once it has been made (it stays, unmapped).
+    QString switcher;
+    const auto switcherUp = [&] {
+        if (switcher.isEmpty())
+            switcher = third.topLevelNamed(kSwitcher);
+        return third.mapped(switcher);
+    };
+    for (int i = 0; i < taps; ++i) {
+        const QString from = third.activeWindow();
+        const QString to = from == w.a.id ? w.b.id : w.a.id;
+        xdotool({ "keydown", "alt", "keydown", "Tab", "sleep", "0.005", "keyup", "Tab", "sleep", holds[i % 3],
+            "keyup", "alt" });
+        QElapsedTimer released;
+        released.start();
+        const bool ended
+            = waitUntil([&] { return third.activeWindow() == to && !switcherUp() && third.keyboardFree(); },
+                std::chrono::seconds(2), std::chrono::milliseconds(2));
+        const qint64 took = released.elapsed();
+        if (ended && took <= 200) {
+            ++good;
+            continue;
+        }
+        *report
+            += QStringLiteral("tap %1 (Alt held %2 s after Tab): %3 after %4 ms, switcher %5, keyboard %6\n")
+                   .arg(i)
+                   .arg(QLatin1String(holds[i % 3]))
+                   .arg(activeWindow() == to ? QStringLiteral("switched") : QStringLiteral("did not switch"))
+                   .arg(took)
+                   .arg(switcherShown() ? QStringLiteral("up") : QStringLiteral("down"))
+                   .arg(third.keyboardFree() ? QStringLiteral("free") : QStringLiteral("held"));
+        // Start the next tap from a settled desktop.
+        if (switcherShown())
+            xdotool({ "key", "Escape" });
+        waitUntil([&] { return !switcherShown(); });
+    }
+    if (good < taps)
+        *report += run.log().right(4000);
+    return good;
+}
+
+// Binds the window `id` as a user does: its bar button's menu, "Binding
+// Hotkey", then in the tag editor's picker the choice typed and Return.
+bool bindThroughTagEditor(const DockRun& run, const QString& id, const QString& choice)
+{
+    std::optional<LoggedBarItem> button;
+    if (!waitUntil([&] {
+            for (const LoggedBarItem& item : loggedBar(run.log()))
+                if (item.window == id)
+                    button = item;
+            return button.has_value();
+        }))
+        return false;
+    const qsizetype menusBefore = run.log().count(QLatin1String("window menu:"));
+    std::optional<QRect> bind;
+    if (!waitUntil([&] {
+            click(button->rect.center(), 3);
+            return waitUntil([&] { return run.log().count(QLatin1String("window menu:")) > menusBefore; },
+                std::chrono::milliseconds(700));
+        }))
+        return false;
+    if (!waitUntil([&] {
+            return (bind = run.loggedRect(QStringLiteral("window menu:.*Binding Hotkey@"))).has_value();
+        }))
+        return false;
+    const qsizetype pickersBefore = run.log().count(QLatin1String("hot key picker in its window at"));
+    click(bind->center());
+    if (!waitUntil([&] {
+            return run.log().count(QLatin1String("hot key picker in its window at")) > pickersBefore;
+        }))
+        return false;
+    const std::optional<QRect> picker = run.loggedRect(QStringLiteral("hot key picker in its window at "));
+    const QString tag = waitForWindow(QStringLiteral("Tag"));
+    if (!picker || tag.isEmpty())
+        return false;
+    const qsizetype opened = run.log().count(QLatin1String("hot key picker opened"));
+    click(windowGeometry(tag).topLeft() + picker->center());
+    if (!waitUntil([&] { return run.log().count(QLatin1String("hot key picker opened")) > opened; }))
+        return false;
+    xdotool({ "type", "--delay", "20", choice });
+    xdotool({ "key", "Return" });
+    return true;
+}
+
+// Chooses an item of the bar's settings menu with the mouse; the menu's
+// items lie where the bar logged them.
+bool chooseBarMenuItem(const DockRun& run, const QString& item)
+{
+    if (!openSettingsMenu(run))
+        return false;
+    std::optional<QRect> at;
+    if (!waitUntil([&] {
+            return (at = run.loggedRect(QStringLiteral("settings menu opened.*\\b%1@").arg(item))).has_value();
+        }))
+        return false;
+    click(at->center());
+    return true;
+}
+
+// Closes the tag editor as its window's close button does.
+void closeTagEditors()
+{
+    for (const QString& w : visibleWindowsNamed(QStringLiteral("Tag")))
+        runTool(QStringLiteral("wmctrl"), { "-i", "-c", w });
+    waitUntil([] { return visibleWindowsNamed(QStringLiteral("Tag")).isEmpty(); });
+}
+
+} // namespace
+
+TEST(QuickSwitch, AltTabAtMachineSpeedAlwaysSwitchesAndLetsGo)
+{
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    ASSERT_FALSE(waitForWindow(QStringLiteral("orbitShelf dock")).isEmpty());
+    TwoWindows w;
+    openTwo(w, run);
+    QString report;
+    EXPECT_EQ(quickTaps(w, run, 100, &report), 100) << report.toStdString();
+
+    // Held: Alt down, Tab, then Shift+Tab back and forth, Alt let go while
+    // Shift is still down.
+    xdotool({ "keydown", "alt", "key", "Tab" });
+    ASSERT_TRUE(waitUntil(switcherShown)) << run.log().toStdString();
+    // With Shift down xdotool would release Alt through the keycode whose
+    // shifted symbol is Alt_L (a key that is not down); the Alt key itself
+    // reads Meta_L when shifted.
+    xdotool({ "keydown", "shift", "key", "Tab", "keyup", "shift", "keydown", "shift", "keyup", "Meta_L" });
+    ThirdClient third;
+    EXPECT_TRUE(waitUntil([&] { return !switcherShown() && third.keyboardFree(); }))
+        << run.log().toStdString();
+    xdotool({ "keyup", "shift" });
+    EXPECT_FALSE(activeWindow().isEmpty());
+    EXPECT_TRUE(run.running());
+}
+
+TEST(QuickSwitch, OnABusyMachineToo)
+{
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    ASSERT_FALSE(waitForWindow(QStringLiteral("orbitShelf dock")).isEmpty());
+    TwoWindows w;
+    openTwo(w, run);
+    BusyCores busy;
+    QString report;
+    EXPECT_EQ(quickTaps(w, run, 100, &report), 100) << report.toStdString();
+}
+
+TEST(CurrentWindow, IsTheWindowInFrontNotTheLastClicked)
+{
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    ASSERT_FALSE(waitForWindow(QStringLiteral("orbitShelf dock")).isEmpty());
+    Clients clients;
+    // C first, large, under where the bar's menu opens; then A and B.
+    const auto c = clients.xterm(QStringLiteral("terminal C"), QStringLiteral("320x82+0+0"));
+    const auto a = clients.xterm(QStringLiteral("terminal A"), QStringLiteral("40x5+1300+100"));
+    const auto b = clients.xterm(QStringLiteral("terminal B"), QStringLiteral("40x5+1300+400"));
+    ASSERT_FALSE(c.id.isEmpty());
+    for (const auto* client : { &a, &b }) {
+        click(windowGeometry(client->id).center());
+        ASSERT_TRUE(waitUntil([&] { return activeWindow() == client->id; }));
+    }
+
+    // A menu item chosen over C is no click on C: Alt+Tab still goes to A.
+    ASSERT_TRUE(openSettingsMenu(run));
+    std::optional<QRect> settings;
+    ASSERT_TRUE(waitUntil([&] {
+        return (settings = run.loggedRect(QStringLiteral("settings menu opened.*\\bSettings@"))).has_value();
+    }));
+    ASSERT_TRUE(windowGeometry(c.id).contains(settings->center())) << "the menu item lies over C";
+    click(settings->center());
+    ASSERT_FALSE(waitForWindow(QStringLiteral("OrbitShelf Settings")).isEmpty());
+    xdotool({ "key", "alt+Tab" });
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == a.id; })) << run.log().toStdString();
+
+    // A new xterm, focused by the window manager, is the current window:
+    // Alt+Tab from it goes to the window before it, Alt+Escape minimises it.
+    const auto d = clients.xterm(QStringLiteral("terminal D"), QStringLiteral("40x5+1300+700"));
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == d.id; }));
+    xdotool({ "key", "alt+Tab" });
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == a.id; })) << run.log().toStdString();
+    xdotool({ "key", "alt+Tab" });
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == d.id; })) << run.log().toStdString();
+    xdotool({ "key", "alt+Escape" });
+    EXPECT_TRUE(waitUntil([&] {
+        return property(d.id, QStringLiteral("WM_STATE")).contains(QLatin1String("Iconic"));
+    })) << run.log().toStdString();
+    EXPECT_FALSE(property(a.id, QStringLiteral("WM_STATE")).contains(QLatin1String("Iconic")));
+}
+
+TEST(HeldKeys, WAndAClosedWindowsKeyReachThePrograms)
+{
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    ASSERT_FALSE(waitForWindow(QStringLiteral("orbitShelf dock")).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return run.log().contains(QLatin1String("hot key Alt+Space is taken")); }));
+    ThirdClient third;
+    EXPECT_FALSE(third.heldByAnother(kW)) << "no window is bound to W";
+    const QString logger = third.openKeyLogger(QStringLiteral("key logger"));
+    ASSERT_FALSE(logger.isEmpty());
+    xdotool({ "windowactivate", "--sync", logger });
+    third.loggerReceived(kW);
+    xdotool({ "key", "alt+w" });
+    EXPECT_TRUE(waitUntil([&] { return third.loggerReceived(kW); })) << "Alt+W reaches the focused program";
+    EXPECT_TRUE(third.heldByAnother(kTab));
+    (void)kK;
+    (void)kSpace;
+    (void)kEscape;
+}
+
+TEST(HeldKeys, AWindowBoundThroughTheTagEditorAndItsKeyWhenItCloses)
+{
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    ASSERT_FALSE(waitForWindow(QStringLiteral("orbitShelf dock")).isEmpty());
+    std::optional<Clients> clients;
+    clients.emplace();
+    const auto a = clients->xterm(QStringLiteral("terminal A"), QStringLiteral("40x5+100+100"));
+    const auto k = clients->xterm(QStringLiteral("terminal K"), QStringLiteral("40x5+900+100"));
+    ASSERT_FALSE(a.id.isEmpty());
+    ASSERT_FALSE(k.id.isEmpty());
+    ThirdClient third;
+
+    // A bound to Alt+A through the tag editor: Alt+A from K brings A forward.
+    ASSERT_TRUE(bindThroughTagEditor(run, a.id, QStringLiteral("Option A"))) << run.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return third.heldByAnother(0x61); })) << run.log().toStdString();
+    closeTagEditors();
+    click(windowGeometry(k.id).center());
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == k.id; }));
+    xdotool({ "key", "alt+a" });
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == a.id; })) << run.log().toStdString();
+
+    // K bound to Alt+K, then closed: the key is given back at once.
+    ASSERT_TRUE(bindThroughTagEditor(run, k.id, QStringLiteral("Option K"))) << run.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return third.heldByAnother(kK); })) << run.log().toStdString();
+    closeTagEditors();
+    // Closed as its close button does.
+    runTool(QStringLiteral("wmctrl"), { "-i", "-c", k.id });
+    EXPECT_TRUE(waitUntil([&] { return !third.heldByAnother(kK); })) << run.log().toStdString();
+    const QString logger = third.openKeyLogger(QStringLiteral("key logger"));
+    ASSERT_FALSE(logger.isEmpty());
+    xdotool({ "windowactivate", "--sync", logger });
+    third.loggerReceived(kK);
+    xdotool({ "key", "alt+k" });
+    EXPECT_TRUE(waitUntil([&] { return third.loggerReceived(kK); })) << "Alt+K reaches the focused program";
+
+    // A binding whose window closed while the bar was not running is dropped
+    // at the next start: Alt+A stays with the programs.
+    run.stop();
+    clients.reset();
+    ASSERT_GT(run.start(), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        return run.log().contains(QLatin1String("dropped: its window has closed"));
+    })) << run.log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return third.heldByAnother(kTab); }));
+    EXPECT_FALSE(third.heldByAnother(0x61)) << run.log().toStdString();
+    xdotool({ "windowactivate", "--sync", logger });
+    third.loggerReceived(0x61);
+    xdotool({ "key", "alt+a" });
+    EXPECT_TRUE(waitUntil([&] { return third.loggerReceived(0x61); })) << "Alt+A reaches the focused program";
+}
+
+TEST(TakenKeys, OnOpenboxsStockConfigurationTheUserIsTold)
+{
+    // A desktop of its own whose window manager holds Alt+Tab itself.
+    const QByteArray display = qgetenv("DISPLAY");
+    {
+        auto stock = XvfbSession::start(XvfbSession::Outputs::one, XvfbSession::WindowManagerKeys::stock);
+        ASSERT_TRUE(stock) << XvfbSession::lastError().toStdString();
+        DockRun run;
+        ASSERT_GT(run.start(), 0);
+        ASSERT_FALSE(waitForWindow(QStringLiteral("orbitShelf dock")).isEmpty());
+        // Once per start, after the refused keys were asked for again.
+        EXPECT_TRUE(waitUntil([&] { return run.log().contains(QLatin1String("taken hot keys told:")); },
+            std::chrono::seconds(10)))
+            << run.log().toStdString();
+        const QString told
+            = run.log().section(QStringLiteral("taken hot keys told: "), 1).section('\n', 0, 0);
+        EXPECT_TRUE(told.split(QStringLiteral(", ")).contains(QStringLiteral("Alt+Tab")))
+            << told.toStdString();
+        EXPECT_FALSE(waitForWindow(QStringLiteral("orbitShelf notice")).isEmpty());
+        EXPECT_EQ(run.log().count(QLatin1String("taken hot keys told:")), 1);
+
+        // The Shortcut page says so under Tab's picker as soon as it opens.
+        ASSERT_TRUE(chooseBarMenuItem(run, QStringLiteral("Settings")));
+        std::optional<QRect> tab;
+        ASSERT_TRUE(waitUntil([&] {
+            return (tab = run.loggedRect(QStringLiteral("settings tab Shortcut at "))).has_value();
+        })) << run.log().toStdString();
+        EXPECT_TRUE(waitUntil([&] {
+            click(tab->center());
+            return waitUntil(
+                [&] {
+                    return run.log().contains(
+                        QLatin1String("shortcut row \"Open the window switcher\" refused shown"));
+                },
+                std::chrono::milliseconds(700));
+        })) << run.log().toStdString();
+        EXPECT_TRUE(
+            run.log().contains(QLatin1String("shortcut row \"Open the clipboard window\" refused hidden")));
+    }
+    qputenv("DISPLAY", display);
+}
+
+TEST(HeldKeys, AfterTheBarsRestartTheNewProcessHoldsEveryKey)
+{
+    DockRun run;
+    const qint64 first = run.start();
+    ASSERT_GT(first, 0);
+    ASSERT_FALSE(waitForWindow(QStringLiteral("orbitShelf dock")).isEmpty());
+    ThirdClient third;
+    ASSERT_TRUE(waitUntil([&] { return third.heldByAnother(kTab) && third.heldByAnother(kEscape); }));
+
+    ASSERT_TRUE(chooseBarMenuItem(run, QStringLiteral("Restart")));
+    ASSERT_TRUE(waitUntil([&] { return !run.running(); }, std::chrono::seconds(10)))
+        << run.log().toStdString();
+
+    // The new process: the one that shows the bar now.
+    qint64 second = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const QString& id : visibleWindowsNamed(QStringLiteral("orbitShelf dock"))) {
+                const QString pid
+                    = property(id, QStringLiteral("_NET_WM_PID")).section(QStringLiteral("= "), 1).trimmed();
+                if (pid.toLongLong() > 0 && pid.toLongLong() != first)
+                    second = pid.toLongLong();
+            }
+            return second > 0;
+        },
+        std::chrono::seconds(10)));
+    EXPECT_TRUE(waitUntil([&] { return third.heldByAnother(kTab) && third.heldByAnother(kEscape); }))
+        << run.log().toStdString();
+    EXPECT_FALSE(third.heldByAnother(kW));
+    ::kill(pid_t(second), SIGTERM);
+    waitUntil([&] { return visibleWindowsNamed(QStringLiteral("orbitShelf dock")).isEmpty(); });
+}
+
+namespace {
+
+// The newest "layout panel … cells … hints …" line after `from` in the log,
+// as rectangles.
+struct LoggedLayout {
+    QRectF panel;
+    std::vector<QRectF> cells, hints;
+};
+
+std::optional<LoggedLayout> loggedLayout(const QString& log)
+{
+    const qsizetype at = log.lastIndexOf(QStringLiteral("layout panel "));
+    if (at < 0)
+        return std::nullopt;
+    const QString line = log.mid(at).section('\n', 0, 0);
+    const auto rect = [](const QString& text) {
+        const QStringList v = text.split(',');
+        return v.size() == 4 ? QRectF(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble())
+                             : QRectF();
+    };
+    const auto rects = [&](const QString& list) {
+        std::vector<QRectF> out;
+        for (const QString& r : list.split(';', Qt::SkipEmptyParts))
+            out.push_back(rect(r));
+        return out;
+    };
+    const QStringList words = line.split(' ');
+    if (words.size() < 7)
+        return std::nullopt;
+    return LoggedLayout { rect(words[2]), rects(words[4]), rects(words[6]) };
+}
+
+QImage screenshot(const QString& path)
+{
+    runTool(QStringLiteral("import"), { "-window", "root", path });
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TEST(Drawing, NoCompositorAndPreviewsAtTwelveThirtyTwoAndAHundredWindows)
+{
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    ASSERT_FALSE(waitForWindow(QStringLiteral("orbitShelf dock")).isEmpty());
+    Clients clients;
+    int opened = 0;
+    const auto openUpTo = [&](int count) {
+        for (; opened < count; ++opened)
+            clients.startXterm(QStringLiteral("term %1").arg(opened),
+                QStringLiteral("16x2+%1+%2").arg(20 + (opened % 12) * 150).arg(20 + (opened / 12) * 60));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return xdotool({ "search", "--onlyvisible", "--name", "^term [0-9]+$" }).count('\n') + 1
+                    >= count;
+            },
+            std::chrono::seconds(60), std::chrono::milliseconds(200)));
+    };
+    openUpTo(12);
+
+    // Previews on, as a user turns them on: the General page's switch.
+    ASSERT_TRUE(chooseBarMenuItem(run, QStringLiteral("Settings")));
+    std::optional<QRect> tab, toggle;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (tab = run.loggedRect(QStringLiteral("settings tab General at "))).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        click(tab->center());
+        return waitUntil(
+            [&] {
+                return (
+                    toggle = run.loggedRect(QStringLiteral("general page switch disablePreview \\w+ at ")))
+                    .has_value();
+            },
+            std::chrono::milliseconds(700));
+    })) << run.log().toStdString();
+    // "Don't show Preview" ticked: untick it.
+    if (run.log().contains(QLatin1String("general page switch disablePreview on at"))) {
+        click(toggle->center());
+        ASSERT_TRUE(waitUntil([&] {
+            return readText(run.configHome() + QStringLiteral("/orbitShelf/orbitShelf.conf"))
+                .contains(QLatin1String("disablePreview=false"));
+        }));
+    }
+    runTool(QStringLiteral("wmctrl"), { "-c", "OrbitShelf Settings" });
+    ASSERT_TRUE(
+        waitUntil([] { return visibleWindowsNamed(QStringLiteral("OrbitShelf Settings")).isEmpty(); }));
+
+    const QDir shots(QDir::tempPath());
+    for (int count : { 12, 32, 100 }) {
+        openUpTo(count);
+        const QString first = visibleWindowsNamed(QStringLiteral("term 0")).value(0);
+        click(windowGeometry(first).center());
+        // The start's toast (openbox here keeps Alt+Space) has gone.
+        if (count == 12) {
+            EXPECT_TRUE(waitUntil([&] { return run.log().contains(QLatin1String("taken hot keys told:")); },
+                std::chrono::seconds(10)));
+            EXPECT_TRUE(
+                waitUntil([] { return visibleWindowsNamed(QStringLiteral("orbitShelf notice")).isEmpty(); },
+                    std::chrono::seconds(20)));
+        }
+        const QImage before
+            = count == 12 ? screenshot(shots.filePath(QStringLiteral("i36-before.png"))) : QImage();
+        const qsizetype shown = run.log().count(QLatin1String("switcher shown at"));
+        xdotool({ "keydown", "alt", "key", "Tab" });
+        ASSERT_TRUE(waitUntil([&] { return run.log().count(QLatin1String("switcher shown at")) > shown; }))
+            << run.log().right(3000).toStdString();
+        std::optional<LoggedLayout> layout;
+        EXPECT_TRUE(waitUntil([&] {
+            layout = loggedLayout(run.log());
+            return layout && int(layout->cells.size()) == count;
+        })) << count;
+        if (layout) {
+            const QRectF inside = layout->panel.adjusted(-0.05, -0.05, 0.05, 0.05);
+            for (const QRectF& cell : layout->cells)
+                EXPECT_TRUE(inside.contains(cell))
+                    << count << " windows: a cell at " << cell.x() << "," << cell.y();
+            ASSERT_EQ(layout->hints.size(), 3u);
+            for (const QRectF& hint : layout->hints)
+                EXPECT_TRUE(inside.contains(hint)) << count << " windows: a hint at " << hint.y();
+        }
+        if (count == 12) {
+            // No compositing manager here: every pixel outside the
+            // switcher's panel stays as it was.
+            const std::optional<QRect> frame = run.loggedRect(QStringLiteral("switcher shown at QRect\\("));
+            ASSERT_TRUE(frame);
+            // Once the panel shows on the screen.
+            QImage during;
+            EXPECT_TRUE(waitUntil([&] {
+                during = screenshot(shots.filePath(QStringLiteral("i36-during.png")));
+                const QPoint middle = frame->center();
+                return during.pixel(middle) != before.pixel(middle);
+            }));
+            // The focused window redraws itself as the grab takes its
+            // keyboard (a hollow cursor, its title bar): that is not ours.
+            const QRect focused = windowGeometry(first).adjusted(-10, -40, 10, 10);
+            int changed = 0;
+            for (int y = 0; y < before.height(); ++y)
+                for (int x = 0; x < before.width(); ++x)
+                    if (!frame->contains(x, y) && !focused.contains(x, y)
+                        && before.pixel(x, y) != during.pixel(x, y))
+                        ++changed;
+            EXPECT_EQ(changed, 0) << "pixels changed outside the panel " << frame->x() << "," << frame->y()
+                                  << " " << frame->width() << "x" << frame->height();
+        }
+        xdotool({ "keyup", "alt" });
+        EXPECT_TRUE(waitUntil([] { return !switcherShown(); })) << count << run.log().right(6000).toStdString();
+    }
+}
