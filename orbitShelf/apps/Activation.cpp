@@ -100,6 +100,20 @@ bool shownNow(const Windows& window)
     return window.opened.value_or(true);
 }
 
+// Whether a repeat click may minimise `window`: only while the desktop has
+// it in front. The click order and the bar's mark leave out our own windows
+// (the user still works in the window beneath them), so with the settings,
+// an alert or the hub in front they still name the window clicked last; a
+// click on its button must bring it forward then, not hide it. An
+// application shown without windows has no state on the desktop to ask.
+bool inFrontOnDesktop(const Windows& window)
+{
+    if (!isActionableWindow(window) || !platform::hasCurrent())
+        return true;
+    const std::optional<quint32> active = platform::current().windowServer().activeWindow();
+    return active && *active == *window.num;
+}
+
 } // namespace
 
 void activateWindow(Windows& window, const QString& source, std::optional<bool> minimiseIfActive)
@@ -110,7 +124,7 @@ void activateWindow(Windows& window, const QString& source, std::optional<bool> 
     if (minimiseIfActive.value_or(false)) {
         const auto& order = windowClickOrder();
         const int32_t last = order.empty() ? 0 : order.back().windowNum;
-        if (last == numberOf(window) && shownNow(window)) {
+        if (last == numberOf(window) && shownNow(window) && inFrontOnDesktop(window)) {
             window.opened = false;
             if (isActionableWindow(window) && platform::hasCurrent())
                 platform::current().windowServer().minimize(*window.num);

@@ -20,8 +20,10 @@ inline const QString kClickSourceSwitcher = QStringLiteral("FloatDock");
 // application), marks it as its application's active window, records the
 // click and the focus, closes the switcher for switcher clicks and puts the
 // pointer on the window when the settings ask for it. With
-// `minimiseIfActive`, a repeat click on the window that was clicked last and
-// is shown as active minimises it instead. Main thread.
+// `minimiseIfActive`, a repeat click on the window that was clicked last
+// minimises it instead while it is the desktop's active window; with
+// another window, one of our own or none active it comes forward. Main
+// thread.
 void activateWindow(Windows& window, const QString& source, std::optional<bool> minimiseIfActive);
 
 // Marks window `n` as the focused one (and its application's other windows

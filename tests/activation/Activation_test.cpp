@@ -79,6 +79,41 @@ TEST_F(ActivationTest, ARepeatClickFollowsTheWindowsStateWhenSomethingElseChange
     EXPECT_EQ(actionsOf(Kind::activate).size(), 1u);
 }
 
+TEST_F(ActivationTest, ARepeatClickMinimisesOnlyWhileTheDesktopHasTheWindowInFront)
+{
+    // The click order still names the window clicked last while one of our
+    // own windows has the focus: what the desktop has in front decides.
+    auto app = addApp(100, "Editor", { "clicked", "other" });
+    Windows& window = *(*app->windows)[0];
+    const quint32 id = *window.num;
+    const quint32 other = *(*app->windows)[1]->num;
+    const quint32 ours = fake.addWindow(qint32(QCoreApplication::applicationPid()), QStringLiteral("Settings"));
+    const struct {
+        const char* what;
+        std::optional<quint32> active;
+        bool minimises;
+    } rows[] = {
+        { "the window itself", id, true },
+        { "one of our own windows", ours, false },
+        { "no window", std::nullopt, false },
+        { "another program's window", other, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        activateWindow(window, kClickSourceDock, false);
+        ASSERT_EQ(clickOrder().back(), int32_t(id));
+        ASSERT_FALSE(fake.windowState(id)->minimized);
+        fake.setActiveWindow(row.active);
+        fake.clearActions();
+        activateWindow(window, kClickSourceDock, true);
+        EXPECT_EQ(fake.windowState(id)->minimized, row.minimises);
+        EXPECT_EQ(actionsOf(Kind::activate).size(), row.minimises ? 0u : 1u);
+        EXPECT_EQ(window.opened, !row.minimises);
+        if (!row.minimises)
+            EXPECT_EQ(fake.windowServer().activeWindow(), id);
+    }
+}
+
 TEST_F(ActivationTest, ActivationMarksExactlyTheClickedWindowOpenedAndFocused)
 {
     auto app = addApp(100, "Editor", { "a", "b", "c" });
