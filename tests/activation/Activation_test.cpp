@@ -87,7 +87,8 @@ TEST_F(ActivationTest, ARepeatClickMinimisesOnlyWhileTheDesktopHasTheWindowInFro
     Windows& window = *(*app->windows)[0];
     const quint32 id = *window.num;
     const quint32 other = *(*app->windows)[1]->num;
-    const quint32 ours = fake.addWindow(qint32(QCoreApplication::applicationPid()), QStringLiteral("Settings"));
+    const quint32 ours
+        = fake.addWindow(qint32(QCoreApplication::applicationPid()), QStringLiteral("Settings"));
     const struct {
         const char* what;
         std::optional<quint32> active;

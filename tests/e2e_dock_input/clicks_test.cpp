@@ -195,6 +195,25 @@ TEST(BarClicks, EachKindOfButtonAnswersTheLeftMiddleAndRightButton)
     }
 
     {
+        SCOPED_TRACE("a window button while the settings are in front");
+        // The window clicked last, in front no more: its button brings it
+        // forward again rather than minimising it.
+        ASSERT_TRUE(waitUntil([&] { return activeWindow() == one.id; }));
+        const std::optional<QRect> item = settingsMenu().place(QStringLiteral("Settings"));
+        ASSERT_TRUE(item) << run.log().toStdString();
+        click(item->center());
+        const QString settings = waitForWindow(QStringLiteral("OrbitShelf Settings"));
+        ASSERT_FALSE(settings.isEmpty()) << run.log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return activeWindow() == settings; }));
+        click(window->rect.center());
+        EXPECT_TRUE(waitUntil([&] { return activeWindow() == one.id; })) << run.log().toStdString();
+        EXPECT_FALSE(minimised(one.id));
+        runTool(QStringLiteral("wmctrl"), { "-i", "-c", settings });
+        ASSERT_TRUE(
+            waitUntil([] { return visibleWindowsNamed(QStringLiteral("OrbitShelf Settings")).isEmpty(); }));
+    }
+
+    {
         SCOPED_TRACE("a stacked button");
         click(stack->rect.center() - QPoint(8, 0));
         EXPECT_FALSE(waitForWindow(QStringLiteral("orbitShelf windows")).isEmpty())
@@ -277,6 +296,13 @@ TEST(BarClicks, EachKindOfButtonAnswersTheLeftMiddleAndRightButton)
                 << run.log().toStdString();
         }
         EXPECT_EQ(alertWindows(run), QStringList { alert });
+
+        // In front of the window clicked last, the alert does not make its
+        // button minimise it: the window comes forward.
+        ASSERT_TRUE(waitUntil([&] { return activeWindow() == alert; }));
+        click(oneButton->rect.center());
+        EXPECT_TRUE(waitUntil([&] { return activeWindow() == one.id; })) << run.log().toStdString();
+        EXPECT_FALSE(minimised(one.id));
 
         // A click on a maximised window raises that window, never over the
         // alert.
