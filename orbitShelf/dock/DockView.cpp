@@ -154,7 +154,7 @@ void DockView::leave()
 void DockView::setStandingAside(bool aside)
 {
     if (std::exchange(m_standingAside, aside) != aside)
-        applyInputRegion();
+        updateBar();
 }
 
 QPoint DockView::toScreen(const QPointF& point) const
@@ -732,7 +732,10 @@ void DockView::paintEvent(QPaintEvent* event)
     if (!(event->region() - m_requestedArea).isEmpty())
         forgetLooks();
     m_requestedArea = QRegion();
-    if (m_picture.barRect.isEmpty())
+    // Standing aside, the window keeps no picture of the bar either: a
+    // compositor fading the window out as it closes draws its last
+    // pixels, whatever its shape.
+    if (m_picture.barRect.isEmpty() || m_standingAside)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -138,15 +138,27 @@ TEST_F(DockViewReserve, ABarStandingAsideShowsNothingAndKeepsItsReserve)
     const QRect standing = shapes.back().second.boundingRect();
     const auto blank = [&shapes] { return shapes.back().first.isEmpty() && shapes.back().second.isEmpty(); };
 
-    // A button more meanwhile.
+    // A button more meanwhile. Nor does it paint the bar: a compositor
+    // fading the window out as it closes draws its pixels, not its shape.
+    const auto painted = [&bar] {
+        const QImage image = renderWidget(*bar.view);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(painted());
     bar.view->setStandingAside(true);
     EXPECT_TRUE(blank());
+    EXPECT_FALSE(painted());
     addRunningApp(state, 31, 3, 11);
     state.publish();
     QCoreApplication::processEvents();
     EXPECT_TRUE(blank());
     bar.view->setStandingAside(false);
     EXPECT_GT(shapes.back().second.boundingRect().width(), standing.width());
+    EXPECT_TRUE(painted());
 
     // Auto Hide on meanwhile: the bar reserves nothing once back.
     bar.view->setStandingAside(true);

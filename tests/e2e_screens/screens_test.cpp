@@ -481,12 +481,8 @@ void clicksWhereTheSecondsBarStoodReachTheWindowThere(const DockRun& run, const 
         clicks << QString::number(at);
         if (!reached)
             lost << QString::number(at);
-        // The window's plain background, as it shows it 200 pixels left,
-        // until the bars are rebuilt: their new reserves then have the
-        // window manager fit the window again, which it redraws.
-        const bool rebuilt = run.log().mid(widened).contains(QLatin1String("the bars are rebuilt"));
-        const std::vector<QColor> colours
-            = rebuilt ? std::vector<QColor>(2) : screenColours({ there, there - QPoint(200, 0) });
+        // The window's plain background, as it shows it 200 pixels left.
+        const std::vector<QColor> colours = screenColours({ there, there - QPoint(200, 0) });
         if (colours[0] != colours[1])
             shown << QStringLiteral("%1 ms: %2 where %3 should be")
                          .arg(at)
