@@ -141,12 +141,9 @@ TEST_F(DockViewReserve, ABarStandingAsideShowsNothingAndKeepsItsReserve)
     // A button more meanwhile. Nor does it paint the bar: a compositor
     // fading the window out as it closes draws its pixels, not its shape.
     const auto painted = [&bar] {
-        const QImage image = renderWidget(*bar.view);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) != 0)
-                    return true;
-        return false;
+        QImage none(bar.view->size(), QImage::Format_ARGB32_Premultiplied);
+        none.fill(Qt::transparent);
+        return renderWidget(*bar.view) != none;
     };
     ASSERT_TRUE(painted());
     bar.view->setStandingAside(true);
