@@ -41,6 +41,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 DockView::DockView(AppState& state, bool enableListener, double screenWidth, double screenHeight,
     const QString& screenID, QWidget* parent)
@@ -148,6 +149,12 @@ void DockView::leave()
 {
     m_leaving = true;
     m_reserveHandOver = nullptr;
+}
+
+void DockView::setStandingAside(bool aside)
+{
+    if (std::exchange(m_standingAside, aside) != aside)
+        updateBar();
 }
 
 QPoint DockView::toScreen(const QPointF& point) const
@@ -601,13 +608,24 @@ void DockView::applyInputRegion()
     const QPoint offset = mapTo(top, QPoint(0, 0));
     shape.input = (shape.input & rect()).translated(offset);
     shape.shown = (shape.shown & rect()).translated(offset);
+    // An empty shape rather than an unmapped window: unmapped, it would
+    // give up its reserve (every maximised window resized twice) and be
+    // placed by the window manager again when mapped, and a compositor
+    // paints nothing of a window with an empty shape.
+    if (m_standingAside)
+        shape = BarWindowShape {};
     // The shape is sent to the X server only when it changed.
     const WId native = top->windowHandle()->winId();
     if (!m_shape || *m_shape != std::pair(native, shape)) {
         m_shape = std::pair(native, shape);
         platform::setDockShape(top->windowHandle(), shape.input, shape.shown);
     }
-    applyEdgeReserve(native);
+    // Reckoned against screens it no longer stands on, its reserve would
+    // be nonsense (a bar that stood beside another screen reckoned on the
+    // root's edge, and every maximised window there pushed past it): it
+    // keeps what it reserved until its successor sets its own.
+    if (!m_standingAside)
+        applyEdgeReserve(native);
     applyEdgeCatch();
 }
 
@@ -714,7 +732,10 @@ void DockView::paintEvent(QPaintEvent* event)
     if (!(event->region() - m_requestedArea).isEmpty())
         forgetLooks();
     m_requestedArea = QRegion();
-    if (m_picture.barRect.isEmpty())
+    // Standing aside, the window keeps no picture of the bar either: a
+    // compositor fading the window out as it closes draws its last
+    // pixels, whatever its shape.
+    if (m_picture.barRect.isEmpty() || m_standingAside)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

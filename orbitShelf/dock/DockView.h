@@ -62,6 +62,11 @@ public:
     // nothing and tells the server nothing any more. Its window keeps what
     // it was last given.
     void leave();
+    // The bar's window stands where its screen no longer is, while the
+    // screens settle: it takes no pointer, shows nothing and keeps the
+    // reserve it had until told otherwise. The bar itself goes on as it was.
+    void setStandingAside(bool aside);
+    bool standingAside() const { return m_standingAside; }
     // Called with each reserve the shown bar sets, just before it sets it.
     void setReserveHandOver(std::function<void(const std::optional<platform::ReservedEdge>&)> handOver)
     {
@@ -139,6 +144,7 @@ private:
     QRectF m_screenArea;
     std::optional<PlacedDockWindow> m_placed;
     bool m_leaving = false;
+    bool m_standingAside = false;
     std::function<void(const std::optional<platform::ReservedEdge>&)> m_reserveHandOver;
     bool m_refreshedOnce = false;
 

@@ -110,4 +110,64 @@ TEST_F(DockViewReserve, ABarReservesForItsOwnWindowAndItsSuccessorsReserveIsHand
     }
 }
 
+// A bar whose window stands aside while the screens settle shows nothing
+// and takes no pointer, whatever changes on it meanwhile, and reckons no
+// reserve against screens it no longer stands on; back, it sends its shape
+// and its reserve as they are by then.
+TEST_F(DockViewReserve, ABarStandingAsideShowsNothingAndKeepsItsReserve)
+{
+    mainDockScreenID() = kReserveScreen;
+    addRunningApp(state, 30, 2, 10);
+    platform::fake::FakePlatform fake;
+    std::vector<std::pair<QRegion, QRegion>> shapes; // input, shown
+    std::vector<std::optional<ReservedEdge>> reserves;
+    platform::Services services = platform::fake::services(&fake);
+    services.dockWindowHints.setShape = [&shapes](QWindow*, const QRegion& input, const QRegion& shown) {
+        shapes.emplace_back(input, shown);
+    };
+    services.dockWindowHints.reserveEdge
+        = [&reserves](QWindow*, const std::optional<ReservedEdge>& edge) { reserves.push_back(edge); };
+    platform::install(std::move(services));
+    const auto cleanUp = qScopeGuard([] {
+        platform::uninstall();
+        mainDockScreenID().clear();
+    });
+    state.settings.setMainDockPosition(QStringLiteral("bottom"));
+    PlacedBar bar(state, QStringLiteral("bottom"));
+    ASSERT_TRUE(!shapes.empty() && !shapes.back().first.isEmpty() && !reserves.empty() && reserves.back());
+    const QRect standing = shapes.back().second.boundingRect();
+    const auto blank = [&shapes] { return shapes.back().first.isEmpty() && shapes.back().second.isEmpty(); };
+
+    // A button more meanwhile. Nor does it paint the bar: a compositor
+    // fading the window out as it closes draws its pixels, not its shape.
+    const auto painted = [&bar] {
+        QImage none(bar.view->size(), QImage::Format_ARGB32_Premultiplied);
+        none.fill(Qt::transparent);
+        return renderWidget(*bar.view) != none;
+    };
+    ASSERT_TRUE(painted());
+    bar.view->setStandingAside(true);
+    EXPECT_TRUE(blank());
+    EXPECT_FALSE(painted());
+    addRunningApp(state, 31, 3, 11);
+    state.publish();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(blank());
+    bar.view->setStandingAside(false);
+    EXPECT_GT(shapes.back().second.boundingRect().width(), standing.width());
+    EXPECT_TRUE(painted());
+
+    // Auto Hide on meanwhile: the bar reserves nothing once back.
+    bar.view->setStandingAside(true);
+    const size_t reserved = reserves.size();
+    state.settings.setAutoHideSpaceDock({ { kReserveScreen, "true" } });
+    state.publish();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(blank());
+    EXPECT_EQ(reserves.size(), reserved);
+    bar.view->setStandingAside(false);
+    ASSERT_GT(reserves.size(), reserved);
+    EXPECT_FALSE(reserves.back());
+}
+
 } // namespace

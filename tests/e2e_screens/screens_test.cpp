@@ -427,6 +427,90 @@ private:
 
 class ScreensChange : public ::testing::TestWithParam<WindowManager> { };
 
+namespace {
+
+// The first screen widened again (the second moves right) under a window
+// maximised on it, from the first screen's mode lowered with the second's
+// bar on its left edge: where that bar stood is now the middle of the
+// first screen, and the window there takes every click, one every 0.5 s
+// from the program's notice of the change until the bars stand on the new
+// arrangement and a second after. No window of the bar takes the pointer
+// there meanwhile, and none shows there until the bars are rebuilt.
+void clicksWhereTheSecondsBarStoodReachTheWindowThere(const DockRun& run, const QString& second)
+{
+    const std::vector<LoggedBarItem> bar = barOfScreen(run.log(), second);
+    ASSERT_FALSE(bar.empty()) << run.log().toStdString();
+    const QPoint there = bar.front().rect.center();
+    ASSERT_TRUE(QRect(1280, 0, 1400 - 1280, 1024).contains(there)) << text(bar.front().rect).toStdString();
+    Clients clients;
+    const PressProbe probe(clients);
+    ASSERT_FALSE(probe.id.isEmpty());
+    xdotool({ "windowmove", probe.id, "100", "100" });
+    runTool(QStringLiteral("wmctrl"), { "-r", "PROBE", "-b", "add,maximized_vert,maximized_horz" });
+    ASSERT_TRUE(waitUntil([&] { return windowGeometry(probe.id).right() >= 1270; }))
+        << text(windowGeometry(probe.id)).toStdString();
+    movePointer(QPoint(700, 300));
+
+    const qsizetype widened = run.log().size();
+    runTool(QStringLiteral("xrandr"), kFirstArrangement);
+    QElapsedTimer clock;
+    clock.start();
+    // From the program's notice of the change, once the window manager
+    // maximised the window again over the wider screen.
+    ASSERT_TRUE(waitUntil([&] {
+        return run.log().mid(widened).contains(QLatin1String("the screens are changing"))
+            && windowGeometry(probe.id).contains(there);
+    })) << text(windowGeometry(probe.id)).toStdString()
+        << run.log().mid(widened).toStdString();
+    const auto barsStand = [&] {
+        const QString log = run.log().mid(widened);
+        return log.contains(QLatin1String("dock window for")) && log.contains(QLatin1String("bar rows of "))
+            && visibleWindowsNamed(QStringLiteral("orbitShelf dock, leaving")).isEmpty();
+    };
+    QStringList clicks, lost, shown;
+    std::optional<qint64> stood;
+    for (qint64 next = clock.elapsed(); !stood || clock.elapsed() < *stood + 1000; next += 500) {
+        if (clock.elapsed() > 20000)
+            break;
+        waitUntil([&] { return clock.elapsed() >= next; }, std::chrono::seconds(1));
+        const qint64 at = clock.elapsed();
+        const int before = probe.presses();
+        fakeClick(there);
+        const bool reached
+            = waitUntil([&] { return probe.presses() > before; }, std::chrono::milliseconds(300));
+        clicks << QString::number(at);
+        if (!reached)
+            lost << QString::number(at);
+        // The window's plain background, as it shows it 200 pixels left.
+        const std::vector<QColor> colours = screenColours({ there, there - QPoint(200, 0) });
+        if (colours[0] != colours[1])
+            shown << QStringLiteral("%1 ms: %2 where %3 should be")
+                         .arg(at)
+                         .arg(colours[0].name(), colours[1].name());
+        for (const QString& id : visibleWindowsNamed(kDock)) {
+            const QPoint inside = there - windowGeometry(id).topLeft();
+            if (boundingShape(id.toUInt()).value_or(QRegion()).contains(inside)
+                || inputShape(id.toUInt()).value_or(QRegion()).contains(inside))
+                shown << QStringLiteral("%1 ms: %2 at %3").arg(at).arg(id, text(windowGeometry(id)));
+        }
+        if (!stood && barsStand())
+            stood = clock.elapsed();
+    }
+    std::cout << "clicks at " << there.x() << "," << there.y()
+              << " after the first screen widened, ms: " << clicks.join(u' ').toStdString() << "; "
+              << clicks.size() - lost.size() << " of " << clicks.size()
+              << " reached the window there; the bars stood "
+              << (stood ? QString::number(*stood) : QStringLiteral("never")).toStdString() << " ms after"
+              << (compositorRuns() ? ", composited" : "") << std::endl;
+    EXPECT_TRUE(stood) << run.log().mid(widened).toStdString();
+    EXPECT_TRUE(lost.isEmpty() && shown.isEmpty())
+        << "lost at " << lost.join(u' ').toStdString()
+        << " ms; a bar there: " << shown.join(QStringLiteral("; ")).toStdString() << "\n"
+        << run.log().mid(widened).toStdString();
+}
+
+} // namespace
+
 // However the screens change while the program runs, once the change has
 // settled every screen's bar is what a fresh start on the new arrangement
 // shows: its window, its reserve, its shapes, the bar drawn in it and its
@@ -473,6 +557,13 @@ TEST_P(ScreensChange, EachBarIsWhatAFreshStartShows)
         ArrangementBack back;
         runTool(QStringLiteral("xrandr"), kFirstArrangement);
         movePointer(QPoint(700, 300)); // over no bar on any arrangement
+        // Under openbox a compositor draws the row with the side bar, as
+        // xfwm4's own does under xfwm4.
+        std::unique_ptr<Picom> picom;
+        if (change.secondOnTheLeft && manager == WindowManager::openbox) {
+            picom = Picom::start();
+            ASSERT_TRUE(picom) << Picom::lastError().toStdString();
+        }
         DockRun run;
         QElapsedTimer clock;
         // Both screens' bars logged since `from`, and `more`.
@@ -570,6 +661,9 @@ TEST_P(ScreensChange, EachBarIsWhatAFreshStartShows)
             << after->bars.describe().toStdString() << "\na fresh start:\n"
             << fresh->bars.describe().toStdString() << "\nthe log after the change:\n"
             << run.log().mid(changed, rebuilt - changed).toStdString();
+
+        if (change.secondOnTheLeft)
+            clicksWhereTheSecondsBarStoodReachTheWindowThere(run, second);
     }
 }
 

@@ -39,6 +39,27 @@ QMultiHash<QString, QPointer<DockHostWidget>>& leavingDockWindows()
     return leaving;
 }
 
+// The screens as the server has them this moment, at Qt's scales: the
+// places the bars otherwise go by are read at most every 100 ms, and the
+// first notice of a change comes within that of the last reading.
+std::vector<platform::ScaledScreen> screensOnServerNow()
+{
+    const std::vector<platform::ScaledScreen> qt = platform::scaledScreens();
+    const std::shared_ptr<platform::ScreenIdentity> identity = platform::screenIdentity();
+    const std::optional<platform::ServerScreens> server = identity ? identity->screensNow() : std::nullopt;
+    if (!server)
+        return qt;
+    std::vector<platform::ScaledScreen> screens;
+    for (const platform::ServerScreens::Monitor& monitor : server->monitors) {
+        platform::ScaledScreen screen { monitor.name, monitor.place, 1.0 };
+        for (const platform::ScaledScreen& known : qt)
+            if (known.name == monitor.name)
+                screen.scale = known.scale;
+        screens.push_back(screen);
+    }
+    return screens;
+}
+
 } // namespace
 
 std::vector<DockScreen> currentDockScreens()
@@ -87,6 +108,15 @@ DockHostWidget::DockHostWidget(AppState& state, const DockWindowSpec& spec)
                         leaving->takeReserve(reserve);
             });
         root->setGeometry(0, 0, int(spec.frame.width), int(spec.frame.height));
+        connect(&ScreensSettling::shared(), &ScreensSettling::noticed, this,
+            &DockHostWidget::standAsideWhereMoved);
+        connect(&ScreensSettling::shared(), &ScreensSettling::changed, this, [this] {
+            // Settled: the bar stands on the new arrangement, rebuilt or
+            // found standing on it, and goes by that one from here.
+            if (!ScreensSettling::shared().settling())
+                recordScreensPlacedOn();
+            standAsideWhereMoved();
+        });
     } else {
         m_strip = new ClearRootView(state, spec.screenID, spec.width, spec.height, this);
         m_stepAside = new FullScreenStepAside(
@@ -160,14 +190,55 @@ void DockHostWidget::place()
 
     // The part of the window on its screen, in window coordinates.
     const QRect onScreen = screen.intersected(geometry).translated(-geometry.topLeft());
-    if (m_dockView)
+    if (m_dockView) {
+        // Placed while the screens settle, it keeps the arrangement it was
+        // first placed on until they settled; made then, it stands on them.
+        if (m_screensPlacedOn.empty() || !ScreensSettling::shared().settling())
+            recordScreensPlacedOn();
         m_dockView->setPlace(geometry.topLeft(), QRectF(onScreen), m_spec.position);
+    }
     if (m_strip) {
         AutoShowStrips::shared().setStripArea(m_spec.screenID,
             platform::serverFromQt(QRectF(
                 toWindowSystemRect(stripReach(placed, m_spec.screenFrame, m_spec.position), primary))));
     }
     applyStripShape();
+}
+
+void DockHostWidget::recordScreensPlacedOn()
+{
+    m_screensPlacedOn = screensOnServerNow();
+    m_screenName.clear();
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screenIdentifierKey(screen) == m_spec.screenID)
+            m_screenName = screen->name();
+    m_placeOnScreen = QRect();
+    for (const platform::ScaledScreen& screen : m_screensPlacedOn)
+        if (screen.name == m_screenName)
+            m_placeOnScreen = platform::serverFromQt(QRectF(m_placed), m_screensPlacedOn) & screen.place;
+}
+
+void DockHostWidget::standAsideWhereMoved()
+{
+    if (!m_dockView)
+        return;
+    // Once aside, it stays so until the screens settled: a step of the
+    // change on the way can look like the arrangement it was placed on.
+    const bool aside = ScreensSettling::shared().settling()
+        && (m_dockView->standingAside()
+            || barStandsAside(m_placeOnScreen, m_screenName, m_screensPlacedOn, screensOnServerNow()));
+    if (aside == m_dockView->standingAside())
+        return;
+    qCDebug(lcDock).noquote() << QStringLiteral("the dock window of %1 at %2,%3 %4x%5 %6")
+                                     .arg(m_spec.screenID)
+                                     .arg(m_placeOnScreen.x())
+                                     .arg(m_placeOnScreen.y())
+                                     .arg(m_placeOnScreen.width())
+                                     .arg(m_placeOnScreen.height())
+                                     .arg(aside ? QStringLiteral(
+                                              "stands aside: its screen is no longer where it stood")
+                                                : QStringLiteral("is back"));
+    m_dockView->setStandingAside(aside);
 }
 
 bool DockHostWidget::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "dock/windows/DockWindows.h"
 #include "platform/DockWindowHints.h"
+#include "platform/ScreenScale.h"
 
 #include <QRect>
 #include <QWidget>
@@ -62,6 +63,13 @@ private:
     // does; where something composites it shows whole (so that no
     // compositor shadows it), elsewhere it is cut down to that line.
     void applyStripShape();
+    // The screens as the bar's window was placed on them, and the part of
+    // the window on its own.
+    void recordScreensPlacedOn();
+    // While the screens settle, a bar whose screen moved away from under it
+    // takes no pointer and shows nothing (barStandsAside); once they
+    // settled, it stands where the bars were rebuilt or left.
+    void standAsideWhereMoved();
 
     AppState& m_state;
     DockWindowSpec m_spec;
@@ -72,6 +80,9 @@ private:
     PlaceKeeper* m_placeKeeper = nullptr;
     std::optional<std::pair<QRegion, QRegion>> m_stripShape; // as last given: input, shown
     DockView* m_dockView = nullptr;
+    std::vector<platform::ScaledScreen> m_screensPlacedOn; // server's pixels
+    QString m_screenName; // Qt's name of the bar's screen, as placed
+    QRect m_placeOnScreen; // server's pixels
     bool m_painted = false; // the bar painted at least once
     std::function<void()> m_ready;
     // Calls `ready` a moment after the first paint, once the window stands

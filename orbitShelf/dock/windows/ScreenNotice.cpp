@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -82,6 +83,24 @@ bool noticeRebuildsTheBars(
     if (standing.empty() || screensReplaced)
         return true;
     return byId(standing) != byId(now);
+}
+
+bool barStandsAside(const QRect& place, const QString& screen,
+    const std::vector<platform::ScaledScreen>& built, const std::vector<platform::ScaledScreen>& now)
+{
+    const auto named = [](const std::vector<platform::ScaledScreen>& screens, const QString& name) {
+        const auto found = std::find_if(screens.begin(), screens.end(),
+            [&name](const platform::ScaledScreen& s) { return s.name == name; });
+        return found == screens.end() ? std::nullopt : std::optional(*found);
+    };
+    const std::optional<platform::ScaledScreen> then = named(built, screen);
+    if (!then)
+        return false;
+    if (named(now, screen) != then)
+        return true;
+    return std::any_of(now.begin(), now.end(), [&](const platform::ScaledScreen& other) {
+        return other.place.intersects(place) && named(built, other.name) != other;
+    });
 }
 
 QString describeDockScreens(const std::vector<DockScreen>& screens)

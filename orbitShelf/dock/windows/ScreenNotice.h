@@ -2,6 +2,7 @@
 
 #include "dock/windows/DockFrames.h"
 #include "platform/ScreenIdentity.h"
+#include "platform/ScreenScale.h"
 
 #include <QRect>
 #include <QString>
@@ -49,6 +50,19 @@ std::optional<QString> unsettledBecause(const ScreensReading& earlier, const Scr
 // another screen, and they go with windows made anew.
 bool noticeRebuildsTheBars(
     const std::vector<DockScreen>& standing, const std::vector<DockScreen>& now, bool screensReplaced);
+
+// Whether a bar's window steps aside while the screens settle: takes no
+// pointer and shows nothing until the bars stand on the new arrangement.
+// `place` is the part of the window on its screen and `built` the screens
+// it was placed on (the server's pixels), `screen` the name of its own;
+// `now` the screens as they are. It stays where its screen is still there
+// as it was, and where no other screen came over that part meanwhile (a
+// neighbour widened before the server moved the bar's screen away). It
+// steps aside where its screen moved, changed its size or scale or went:
+// there it stands over whatever lies there now, which its clicks are for.
+// Without a record of its screen there is nothing to go by.
+bool barStandsAside(const QRect& place, const QString& screen,
+    const std::vector<platform::ScaledScreen>& built, const std::vector<platform::ScaledScreen>& now);
 
 // The screens for a log line: "id x,y wxh (free x,y wxh)", dock space.
 QString describeDockScreens(const std::vector<DockScreen>& screens);

@@ -10,8 +10,11 @@ ScreensSettling& ScreensSettling::shared()
 
 void ScreensSettling::setSettling(bool settling)
 {
-    if (settling == m_settling)
+    if (settling == m_settling) {
+        if (settling)
+            emit noticed();
         return;
+    }
     m_settling = settling;
     qCDebug(lcDock) << (settling
             ? "the screens are changing: the bands under the bars and the auto-show strips "
@@ -19,4 +22,6 @@ void ScreensSettling::setSettling(bool settling)
             : "the screens settled: the bands under the bars and the auto-show strips "
               "take the pointer again");
     emit changed();
+    if (settling)
+        emit noticed();
 }

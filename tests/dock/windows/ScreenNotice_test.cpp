@@ -114,3 +114,55 @@ TEST(ScreenNotice, ANoticeRebuildsTheBarsOnlyWhereAScreenIsNotAsTheyStandOnIt)
     EXPECT_TRUE(noticeRebuildsTheBars({}, standing, false)) << "no bars stand yet";
     EXPECT_TRUE(noticeRebuildsTheBars(standing, standing, true)) << "the monitor switched off and on";
 }
+
+// Which bar windows stand aside while the screens settle. The laptop
+// (1400x1050) and the monitor right of it; the monitor's bar on its left
+// edge, the laptop's on its right one, each window's part on its screen.
+TEST(ScreenNotice, ABarStandsAsideWhereItsScreenNoLongerIs)
+{
+    using Screens = std::vector<platform::ScaledScreen>;
+    const Screens built { { "DUMMY0", QRect(0, 0, 1400, 1050), 1.0 },
+        { "DUMMY1", QRect(1400, 0, 1920, 1080), 1.0 } };
+    const QRect monitorsBar(1400, 0, 480, 1080);
+    const QRect laptopsBar(920, 0, 480, 1050);
+    struct Row {
+        const char* name;
+        Screens now;
+        bool monitorsAside;
+        bool laptopsAside;
+    };
+    const Row rows[] = {
+        { "as they were (another panel's reserve changed)", built, false, false },
+        { "in Qt's other order", { built[1], built[0] }, false, false },
+        { "the laptop's mode lowered, the monitor moved left with it",
+            { { "DUMMY0", QRect(0, 0, 1280, 1024), 1.0 }, { "DUMMY1", QRect(1280, 0, 1920, 1080), 1.0 } },
+            true, true },
+        { "the laptop widened before the server moved the monitor",
+            { { "DUMMY0", QRect(0, 0, 1920, 1080), 1.0 }, built[1] }, true, true },
+        { "the monitor moved right, the laptop as it was",
+            { built[0], { "DUMMY1", QRect(1440, 0, 1920, 1080), 1.0 } }, true, false },
+        { "the monitor's mode changed in place", { built[0], { "DUMMY1", QRect(1400, 0, 1680, 1050), 1.0 } },
+            true, false },
+        { "the monitor scaled by 2", { built[0], { "DUMMY1", QRect(1400, 0, 1920, 1080), 2.0 } }, true,
+            false },
+        { "the monitor unplugged", { built[0] }, true, false },
+        { "another monitor where the first stood",
+            { built[0], { "DUMMY2", QRect(1400, 0, 1920, 1080), 1.0 } }, true, false },
+        { "a third screen right of the monitor",
+            { built[0], built[1], { "DUMMY2", QRect(3320, 0, 1280, 1024), 1.0 } }, false, false },
+        { "a third screen over the monitor's bar",
+            { built[0], built[1], { "DUMMY2", QRect(1400, 0, 1280, 1024), 1.0 } }, true, false },
+        { "the screens swapped",
+            { { "DUMMY0", QRect(1920, 0, 1400, 1050), 1.0 }, { "DUMMY1", QRect(0, 0, 1920, 1080), 1.0 } },
+            true, true },
+        { "no screen at all", {}, true, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(barStandsAside(monitorsBar, "DUMMY1", built, row.now), row.monitorsAside);
+        EXPECT_EQ(barStandsAside(laptopsBar, "DUMMY0", built, row.now), row.laptopsAside);
+    }
+    EXPECT_FALSE(barStandsAside(monitorsBar, "DUMMY3", built, { built[0] }))
+        << "placed on a screen it had no record of, it has nothing to go by";
+    EXPECT_FALSE(barStandsAside(monitorsBar, "DUMMY1", {}, { built[0] })) << "never placed";
+}
