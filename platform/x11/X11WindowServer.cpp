@@ -12,8 +12,10 @@
 namespace platform::x11 {
 namespace {
 
-constexpr quint32 kSourcePager = 2; // EWMH source indication: a pager acting for the user
-constexpr quint32 kNorthWestGravity = 1;
+    constexpr quint32 kSourcePager = 2; // EWMH source indication: a pager acting for the user
+    constexpr quint32 kNorthWestGravity = 1;
+    // How long a size asked of a window counts as not yet carried out.
+    constexpr qint64 kAskedSizeLife = 1000; // ms
 
 } // namespace
 
@@ -67,7 +69,7 @@ std::vector<quint64> X11WindowServer::spacesOfWindow(quint32 id)
             all.push_back(d);
         return all;
     }
-    return {quint64(*w->desktop)};
+    return { quint64(*w->desktop) };
 }
 
 std::optional<quint32> X11WindowServer::activeWindow()
@@ -121,8 +123,7 @@ std::optional<QImage> X11WindowServer::windowImage(quint32 id)
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     auto nameCookie = xcb_composite_name_window_pixmap_checked(c, top, pixmap);
     auto imageCookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, int16_t(std::max(0, offsetX)),
-                                     int16_t(std::max(0, offsetY)), uint16_t(w->client.width()),
-                                     uint16_t(w->client.height()), ~0u);
+        int16_t(std::max(0, offsetY)), uint16_t(w->client.width()), uint16_t(w->client.height()), ~0u);
     Reply<xcb_get_image_reply_t> image(nullptr, &free);
     {
         ReplyBatch batch(x, 3000);
@@ -235,12 +236,20 @@ bool X11WindowServer::setFullScreen(quint32 id, bool on)
 bool X11WindowServer::moveFrame(quint32 id, QPoint topLeft)
 {
     bool failed = false;
-    if (!readWindow(m_ctx->x(), id, nullptr, failed))
+    const auto w = readWindow(m_ctx->x(), id, nullptr, failed);
+    if (!w)
         return false;
+    // The size goes along with the position. Asked for a position alone,
+    // fluxbox sizes the client as its frame, so every move grew the window
+    // by its decoration (and a rule that answers its resizes with a move
+    // grew it without end). A size asked just before, which the manager may
+    // not have carried out yet, is the one to keep.
+    const QSize client = askedClientSize(id).value_or(w->client.size());
     // With north-west gravity the position names the frame's outer corner.
-    const quint32 flags = kNorthWestGravity | (1u << 8) | (1u << 9) | (kSourcePager << 12);
+    const quint32 flags
+        = kNorthWestGravity | (1u << 8) | (1u << 9) | (1u << 10) | (1u << 11) | (kSourcePager << 12);
     m_ctx->sendRootMessage(id, m_ctx->x().atoms().netMoveresizeWindow, flags, quint32(topLeft.x()),
-                           quint32(topLeft.y()));
+        quint32(topLeft.y()), quint32(client.width()), quint32(client.height()));
     return true;
 }
 
@@ -253,10 +262,28 @@ bool X11WindowServer::resizeFrame(quint32 id, QSize size)
     // The manager sizes the client; the decoration keeps its own size.
     const QSize decoration = w->frame.size() - w->client.size();
     const QSize client = (size - decoration).expandedTo(QSize(1, 1));
+    {
+        const std::lock_guard<std::mutex> lock(m_askedMutex);
+        AskedSize& asked = m_asked[id];
+        asked.client = client;
+        asked.asked.start();
+        // Only a moment's worth is kept; the others are long carried out.
+        std::erase_if(
+            m_asked, [](const auto& entry) { return entry.second.asked.hasExpired(kAskedSizeLife); });
+    }
     const quint32 flags = kNorthWestGravity | (1u << 10) | (1u << 11) | (kSourcePager << 12);
     m_ctx->sendRootMessage(id, m_ctx->x().atoms().netMoveresizeWindow, flags, 0, 0, quint32(client.width()),
-                           quint32(client.height()));
+        quint32(client.height()));
     return true;
+}
+
+std::optional<QSize> X11WindowServer::askedClientSize(quint32 id)
+{
+    const std::lock_guard<std::mutex> lock(m_askedMutex);
+    const auto it = m_asked.find(id);
+    if (it == m_asked.end() || it->second.asked.hasExpired(kAskedSizeLife))
+        return std::nullopt;
+    return it->second.client;
 }
 
 QPoint X11Pointer::position()
@@ -267,7 +294,7 @@ QPoint X11Pointer::position()
     auto reply = batch.get<xcb_query_pointer_reply_t>(cookie);
     if (!reply)
         return {};
-    return {reply->root_x, reply->root_y};
+    return { reply->root_x, reply->root_y };
 }
 
 void X11Pointer::warp(QPoint rootPoint)

@@ -4,13 +4,21 @@
 #include "platform/WindowServer.h"
 #include "platform/x11/X11Context.h"
 
+#include <QElapsedTimer>
+#include <QSize>
+
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace platform::x11 {
 
 class X11WindowServer final : public WindowServer {
 public:
-    explicit X11WindowServer(std::shared_ptr<X11Context> ctx) : m_ctx(std::move(ctx)) {}
+    explicit X11WindowServer(std::shared_ptr<X11Context> ctx)
+        : m_ctx(std::move(ctx))
+    {
+    }
 
     std::vector<ServerWindow> windowList() override;
     std::optional<ServerWindow> window(quint32 id) override;
@@ -30,12 +38,25 @@ public:
     bool resizeFrame(quint32 id, QSize size) override;
 
 private:
+    // The client size asked last of each window, while the manager may not
+    // have carried it out yet: a move that follows it carries it too.
+    struct AskedSize {
+        QSize client;
+        QElapsedTimer asked;
+    };
+    std::optional<QSize> askedClientSize(quint32 id);
+
     std::shared_ptr<X11Context> m_ctx;
+    std::mutex m_askedMutex;
+    std::map<quint32, AskedSize> m_asked;
 };
 
 class X11Pointer final : public Pointer {
 public:
-    explicit X11Pointer(std::shared_ptr<X11Context> ctx) : m_ctx(std::move(ctx)) {}
+    explicit X11Pointer(std::shared_ptr<X11Context> ctx)
+        : m_ctx(std::move(ctx))
+    {
+    }
     QPoint position() override;
     void warp(QPoint rootPoint) override;
 
