@@ -1,6 +1,22 @@
 #include "apps/DockEdge.h"
 
-std::optional<WindowResize> dockEdgeResize(const QString& position, bool mainDockScreen, QSizeF window,
+#include <cmath>
+
+namespace {
+
+// Sizes and places read back from the server are whole pixels of the
+// server's, and the rule's are points: within a point is the same.
+bool near(double a, double b)
+{
+    return std::abs(a - b) < 1;
+}
+
+bool near(QSizeF a, QSizeF b)
+{
+    return near(a.width(), b.width()) && near(a.height(), b.height());
+}
+
+std::optional<WindowResize> keptClear(const QString& position, bool mainDockScreen, QSizeF window,
     const QRectF& visibleFrame, double usableWidth, double usableHeight)
 {
     const double width = window.width();
@@ -26,4 +42,38 @@ std::optional<WindowResize> dockEdgeResize(const QString& position, bool mainDoc
         return WindowResize { QSizeF(width, usableHeight - 4), std::nullopt };
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<WindowResize> dockEdgeResize(const QString& position, bool mainDockScreen, QSizeF window,
+    const QRectF& visibleFrame, double usableWidth, double usableHeight,
+    std::optional<QPointF> windowPosition)
+{
+    std::optional<WindowResize> resize
+        = keptClear(position, mainDockScreen, window, visibleFrame, usableWidth, usableHeight);
+    // A window that already stands as the rule would put it is asked nothing:
+    // some window managers answer even a request that changes nothing.
+    if (resize && near(resize->size, window)
+        && (!resize->position
+            || (windowPosition && near(resize->position->x(), windowPosition->x())
+                && near(resize->position->y(), windowPosition->y()))))
+        return std::nullopt;
+    return resize;
+}
+
+bool DockEdgeAnswers::isNew(quint32 window, QSizeF size) const
+{
+    const auto it = m_answers.find(window);
+    return it == m_answers.end() || (!near(size, it->second.asked) && !near(size, it->second.from));
+}
+
+void DockEdgeAnswers::answered(quint32 window, QSizeF from, QSizeF asked)
+{
+    m_answers[window] = Answer { from, asked };
+}
+
+void DockEdgeAnswers::forget(quint32 window)
+{
+    m_answers.erase(window);
 }

@@ -244,6 +244,12 @@ WindowHandlerActions WindowHandlerActions::standard()
     return a;
 }
 
+DockEdgeAnswers& dockEdgeAnswers()
+{
+    static DockEdgeAnswers answers;
+    return answers;
+}
+
 WindowHandlerActions& windowHandlerActions()
 {
     static WindowHandlerActions actions = WindowHandlerActions::standard();
@@ -283,6 +289,8 @@ void handleWindowNotification(const platform::AXElement& element, const QString&
                 windowHandlerActions().refreshRunningApps(lastClickedWindowNumber.load());
             });
         }
+        if (const quint32 number = element.window)
+            Queues::main().async([number] { dockEdgeAnswers().forget(number); });
         return;
     }
     if (name == QLatin1String(platform::ax::windowCreated)) {
@@ -449,10 +457,21 @@ void applyWindowResize(const WindowResizeReport& report)
     const QRect visible = screen->visibleFrame.toRect();
     const double usableWidth = double(calibratedScreenWidth(screen->key, visible)) - thickness;
     const double usableHeight = double(calibratedScreenHeight(screen->key, visible)) - thickness;
-    const std::optional<WindowResize> resize = dockEdgeResize(
-        position, mainDockScreen, report.size, screen->visibleFrame, usableWidth, usableHeight);
-    if (!resize)
+    // Each resize is answered once; what the answer brings back is not news.
+    DockEdgeAnswers& answers = dockEdgeAnswers();
+    if (!answers.isNew(report.windowNumber, report.size))
         return;
+    const std::optional<WindowResize> resize = dockEdgeResize(position, mainDockScreen, report.size,
+        screen->visibleFrame, usableWidth, usableHeight, report.position);
+    if (!resize) {
+        answers.forget(report.windowNumber);
+        return;
+    }
+    qCDebug(lcAppModel) << "window" << report.windowNumber << "of" << report.size << "at"
+                        << report.position.value_or(QPointF(-1, -1))
+                        << "kept clear of the bar:" << resize->size
+                        << resize->position.value_or(QPointF(-1, -1));
+    answers.answered(report.windowNumber, report.size, resize->size);
     setWindowSize(resize->size.width(), resize->size.height(), report.element);
     if (resize->position)
         setWindowPosition(resize->position->x(), resize->position->y(), report.element);

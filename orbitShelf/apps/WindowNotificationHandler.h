@@ -69,6 +69,10 @@ void applyWindowResize(const WindowResizeReport& report);
 // overlaps most; none when it lies off every screen.
 std::optional<HandlerScreen> screenOfWindow(const QList<HandlerScreen>& screens, const QRectF& window);
 
+// The resizes the dock-edge rule answered (main thread).
+class DockEdgeAnswers;
+DockEdgeAnswers& dockEdgeAnswers();
+
 // What the handler sets in motion on the main thread; tests replace them.
 struct WindowHandlerActions {
     // Returns whether the refresh published.

@@ -1,7 +1,3 @@
-#include "state/AppState.h"
-#include "state/Globals.h"
-#include "state/Queues.h"
-#include "state/UserDefaults.h"
 #include "apps/Activation.h"
 #include "apps/ActiveApp.h"
 #include "apps/DockEdge.h"
@@ -13,6 +9,10 @@
 #include "apps/Windows.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeServices.h"
+#include "state/AppState.h"
+#include "state/Globals.h"
+#include "state/Queues.h"
+#include "state/UserDefaults.h"
 #include "tests/support/ManualQueue.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +33,42 @@ TEST(DockEdgeRule, ANotANumberSizeNeverMatches)
         EXPECT_FALSE(dockEdgeResize(
             QString::fromLatin1(position), true, { qQNaN(), qQNaN() }, QRectF(0, 0, 1440, 1000), 1380, 950))
             << position;
+}
+
+// A window already standing where the rule would put it is asked nothing:
+// some window managers answer even a request that changes nothing. The
+// size the rule keeps is the window's own: a maximised window's borders may
+// stand past the screen's edges.
+TEST(DockEdgeRule, AsksNothingOfAWindowAlreadyInPlace)
+{
+    const QRectF visible(0, 0, 1440, 1000);
+    struct Row {
+        const char* name;
+        const char* position;
+        QSizeF window;
+        std::optional<QPointF> at;
+        std::optional<QRectF> expected;
+    };
+    const Row rows[] = {
+        { "LeftBarWindowBesideIt", "left", { 1380, 1000 }, QPointF(60, 0), std::nullopt },
+        { "LeftBarWindowBesideItWithinAPixel", "left", { 1380.4, 999.6 }, QPointF(60.3, 0), std::nullopt },
+        { "LeftBarWindowAtTheScreensEdge", "left", { 1380, 1000 }, QPointF(0, 0), QRectF(60, 0, 1380, 1000) },
+        { "LeftBarPositionUnknown", "left", { 1380, 1000 }, std::nullopt, QRectF(60, 0, 1380, 1000) },
+        { "RightBarBordersPastTheScreen", "right", { 1450, 1010 }, QPointF(-5, -5),
+            QRectF(0, 0, 1377, 1010) },
+        { "BottomBarBordersPastTheScreen", "bottom", { 1450, 1010 }, QPointF(-5, -5),
+            QRectF(0, 0, 1450, 946) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto resize
+            = dockEdgeResize(QString::fromLatin1(row.position), true, row.window, visible, 1380, 950, row.at);
+        ASSERT_EQ(resize.has_value(), row.expected.has_value());
+        if (!resize)
+            continue;
+        EXPECT_EQ(resize->size, row.expected->size());
+        EXPECT_EQ(resize->position.value_or(QPointF(0, 0)), row.expected->topLeft());
+    }
 }
 
 namespace {
@@ -63,6 +99,7 @@ protected:
         mainDockScreenID() = kMain;
         fullScreenAutoHideFlags().dockHiddenFlags.clear();
         fullScreenAutoHideFlags().dockScreenFlags.clear();
+        dockEdgeAnswers() = DockEdgeAnswers();
         lastClickedWindowNumber = 0;
     }
 
@@ -237,6 +274,7 @@ TEST_F(WindowNotificationHandlerTest, ResizedWindowsAreKeptClearOfTheBarOnTheirO
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         useFreshSettings(QString::fromLatin1(row.name));
+        dockEdgeAnswers() = DockEdgeAnswers();
         screens = twoScreens;
         fake.clearActions();
         if (row.setUp)
@@ -247,6 +285,36 @@ TEST_F(WindowNotificationHandlerTest, ResizedWindowsAreKeptClearOfTheBarOnTheirO
         EXPECT_EQ(writes().empty(), !row.expected);
         EXPECT_TRUE(toasts.empty());
     }
+}
+
+// The rule answers each resize once: the resize it made comes back as a
+// notice, and a window manager may put the window back (or size it its own
+// way) and send another. Answered, they grew a window under fluxbox without
+// end. A resize new to it is answered again.
+TEST_F(WindowNotificationHandlerTest, EachResizeIsAnsweredOnceAndNeverTheRulesOwn)
+{
+    const quint32 w = fake.addWindow(kPid, QStringLiteral("tall"), QRect(10, 20, 800, 950));
+    const auto resizedTo = [&](QRect frame) {
+        fake.clearActions();
+        fake.updateWindow(w, [frame](platform::ServerWindow& s) { s.frame = s.client = frame; });
+        notify(w, "AXWindowResized");
+        return writes().size();
+    };
+    notify(w, "AXWindowResized");
+    ASSERT_EQ(fake.windowState(w)->frame, QRect(10, 20, 800, 946));
+    EXPECT_EQ(resizedTo(QRect(10, 20, 800, 946)), 0u) << "the rule's own resize";
+    EXPECT_EQ(resizedTo(QRect(10, 20, 800, 950)), 0u) << "put back by the window manager";
+    EXPECT_EQ(resizedTo(QRect(10, 20, 800, 990)), 1u) << "a new resize";
+    EXPECT_EQ(fake.windowState(w)->frame, QRect(10, 20, 800, 946));
+    // Once it fitted, the size it had before is new again; so is any size
+    // of a window closed and made anew under the same number.
+    EXPECT_EQ(resizedTo(QRect(10, 20, 800, 900)), 0u);
+    EXPECT_EQ(resizedTo(QRect(10, 20, 800, 990)), 1u);
+    notify(w, "AXUIElementDestroyed");
+    EXPECT_EQ(resizedTo(QRect(10, 20, 800, 946)), 0u) << "fits";
+    EXPECT_EQ(resizedTo(QRect(10, 20, 800, 990)), 1u);
+    notify(w, "AXUIElementDestroyed");
+    EXPECT_EQ(resizedTo(QRect(10, 20, 800, 990)), 1u) << "the same size, of a window made anew";
 }
 
 TEST_F(WindowNotificationHandlerTest, FullScreenOffersTheToastAndIsNotResized)
