@@ -73,6 +73,15 @@ inline const char* nameOf(WindowManager manager)
     return "";
 }
 
+// Whether the bar has a button for `window`.
+inline bool barShows(const DockRun& run, const QString& window)
+{
+    for (const LoggedBarItem& item : loggedBar(run.log()))
+        if (item.window == window)
+            return true;
+    return false;
+}
+
 // With ORBITSHELF_SHOTS set to a folder, the screen as it stands, to look at.
 inline void screenshot(const QString& name)
 {

@@ -28,14 +28,6 @@ using namespace orbitshelf::test;
 
 namespace {
 
-bool barShows(const DockRun& run, const QString& window)
-{
-    for (const LoggedBarItem& item : loggedBar(run.log()))
-        if (item.window == window)
-            return true;
-    return false;
-}
-
 const QPoint kAway(960, 400);
 const QString kBroughtBack = QStringLiteral("auto-show strip brings back the dock");
 const QString kHides = QStringLiteral("auto-hidden bar of .* hides");

@@ -23,6 +23,7 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <optional>
@@ -143,6 +144,17 @@ inline QString readText(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Processor time the process has used, in seconds; -1 when it is gone.
+inline double cpuSeconds(qint64 pid)
+{
+    const QString text = readText(QStringLiteral("/proc/%1/stat").arg(pid));
+    // The fields after the command name (which may hold blanks) start after ')'.
+    const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+    return fields.size() < 13
+        ? -1
+        : (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
 // A window that writes a line for every button it is pressed with (xev,
