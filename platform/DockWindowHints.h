@@ -57,17 +57,18 @@ struct WindowStanding {
 struct DockWindowHints {
     // Call after the native window exists (winId()) and before it is shown.
     std::function<void(QWindow*)> markDockWindow;
-    // The part of the window (window coordinates) that takes pointer input,
-    // and the part that shows at all (its shape): nothing outside it is
-    // drawn, and no window manager draws a shadow around a window with a
-    // shape of its own. Input outside the shown part is lost. Empty regions
-    // let every click through and show nothing.
+    // The part of the window that takes pointer input, and the part that
+    // shows at all (its shape), both in the window's own coordinates and the
+    // server's pixels: nothing outside it is drawn, and no window manager
+    // draws a shadow around a window with a shape of its own. Input outside
+    // the shown part is lost. Empty regions let every click through and show
+    // nothing. The caller reckons the server's pixels (serverRegion), so
+    // that what it finds under the pointer is reckoned the same way.
     std::function<void(QWindow*, const QRegion& input, const QRegion& shown)> setShape;
-    // The same with both parts in the server's pixels and root coordinates,
-    // set where the server has the window: a line one pixel of the server's
-    // deep along a screen's edge, which no region in Qt's pixels gives at a
-    // fractional scale (setShape makes every pixel of Qt's all of the
-    // server's it touches: two rows at 1.25).
+    // The same in root coordinates, set where the server has the window: a
+    // line one pixel of the server's deep along a screen's edge, where Qt's
+    // rounding of the window's place can put the window a pixel off where
+    // Qt believes.
     std::function<void(QWindow*, const QRegion& input, const QRegion& shown)> setShapeOnServer;
     // Whether something composites translucent windows over what lies
     // below; without it their transparent pixels show as black.

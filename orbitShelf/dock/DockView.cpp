@@ -109,10 +109,15 @@ bool DockView::pointerOverBar() const
     const QWidget* top = window();
     if (!isVisible() || !top)
         return false;
-    return (m_shape
-               && m_shape->second.input.contains(
-                   platform::pointerInQt() - toScreen(mapFrom(top, QPoint(0, 0)))))
+    return shapeTakes(platform::pointerInQt() - toScreen(mapFrom(top, QPoint(0, 0))))
         || (m_edgeCatch && m_edgeCatch->holdsPointer());
+}
+
+bool DockView::shapeTakes(QPoint point) const
+{
+    return m_shape
+        && m_shape->second.input.intersects(
+            platform::serverRegion(QRegion(point.x(), point.y(), 1, 1), m_pixels.ratio));
 }
 
 void DockView::keepShownWhileOpen(QWidget* popup)
@@ -337,8 +342,13 @@ void DockView::logPicture()
 
 const DockBarItem* DockView::itemAt(const QPointF& point) const
 {
-    const int index = barItemAt(m_picture, m_extras, point);
+    const int index = barItemAt(m_picture, m_pixels, serverPixelAt(point, m_pixels.ratio));
     return index < 0 ? nullptr : &m_picture.items[size_t(index)];
+}
+
+QPointF DockView::pointerPlace(const QSinglePointEvent& event) const
+{
+    return m_pointerPlace ? m_pointerPlace->of(event) : event.position();
 }
 
 void DockView::mousePressEvent(QMouseEvent* event)
@@ -361,7 +371,8 @@ void DockView::mouseReleaseEvent(QMouseEvent* event)
 
 void DockView::mouseMoveEvent(QMouseEvent* event)
 {
-    const int hovered = barItemAt(m_picture, m_extras, event->position());
+    const DockBarItem* item = itemAt(pointerPlace(*event));
+    const int hovered = item ? int(item - m_picture.items.data()) : -1;
     if (hovered != m_hoveredItem) {
         m_hoveredItem = hovered;
         updateBar();
@@ -594,9 +605,6 @@ void DockView::applyInputRegion()
             && m_entries[size_t(item.entryIndex)].kind == BarEntry::Kind::WindowButton)
             addExtra(i, dockBarItemGrownIcon(m_state, m_view, item, pids, m_dragDrop->dropTarget()));
     }
-    QWidget* top = window();
-    if (!top || !top->windowHandle())
-        return;
     QRegion opaqueExtras;
     if (!reaching.empty()) {
         QRect area;
@@ -604,10 +612,21 @@ void DockView::applyInputRegion()
             area |= extra.rect.toAlignedRect();
         opaqueExtras = opaquePaint(reaching, area & rect(), pids);
     }
-    BarWindowShape shape = barWindowShape(m_picture, m_extras, opaqueExtras);
-    const QPoint offset = mapTo(top, QPoint(0, 0));
-    shape.input = (shape.input & rect()).translated(offset);
-    shape.shown = (shape.shown & rect()).translated(offset);
+    // The shape and the hit test from the same pixels of the server's. The
+    // bar's view fills its window (RootView): both count from its corner.
+    QWidget* top = window();
+    const bool made = top && top->windowHandle();
+    const double ratio = made ? top->windowHandle()->devicePixelRatio() : devicePixelRatioF();
+    m_pixels = barPixels(m_picture, m_extras, opaqueExtras, ratio);
+    if (!made)
+        return;
+    if (!m_pointerPlace)
+        m_pointerPlace = new PointerPlace(*this);
+    m_pointerPlace->watch(top->windowHandle());
+    BarWindowShape shape = barWindowShape(m_pixels);
+    const QRegion inWindow = platform::serverRegion(QRegion(rect()), ratio);
+    shape.input &= inWindow;
+    shape.shown &= inWindow;
     // An empty shape rather than an unmapped window: unmapped, it would
     // give up its reserve (every maximised window resized twice) and be
     // placed by the window manager again when mapped, and a compositor
@@ -639,9 +658,8 @@ void DockView::applyEdgeCatch()
             return;
         m_edgeCatch = new BarEdgeCatch(*this, m_view.screenID, [this] {
             const QWidget* top = window();
-            return isVisible() && top && m_shape
-                && m_shape->second.input.contains(
-                    platform::pointerInQt() - toScreen(mapFrom(top, QPoint(0, 0))));
+            return isVisible() && top
+                && shapeTakes(platform::pointerInQt() - toScreen(mapFrom(top, QPoint(0, 0))));
         });
     }
     m_edgeCatch->set(band, toScreen(QPointF(0, 0)), m_picture.barRect, edge, isSideEdge(edge));

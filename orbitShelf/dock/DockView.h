@@ -4,6 +4,7 @@
 #include "dock/DockTick.h"
 #include "dock/DockViewState.h"
 #include "dock/input/BarActions.h"
+#include "dock/input/PointerPlace.h"
 #include "dock/layout/BarEntries.h"
 #include "dock/layout/DockBarGeometry.h"
 #include "state/SerialQueue.h"
@@ -45,8 +46,13 @@ public:
     // The bar rows' items; DockBarItem::entryIndex points into it.
     const std::vector<BarEntry>& barEntries() const { return m_entries; }
     // The item a point of this widget acts as, if any: its button, or what
-    // it draws past it (a badge over the panel, a grown icon).
+    // it draws past it (a badge over the panel, a grown icon). A point of
+    // the pointer's is reckoned on the server's pixel it stands on, as the
+    // window's shape is (barItemAt).
     const DockBarItem* itemAt(const QPointF& point) const;
+    // Where the pointer of `event`, one this widget got, stands: exactly,
+    // where Qt Widgets handed it over rounded (PointerPlace).
+    QPointF pointerPlace(const QSinglePointEvent& event) const;
 
     // Where the program placed the bar's window, root coordinates, the part
     // of it that lies on its screen, window coordinates, and the edge of the
@@ -124,6 +130,11 @@ private:
     bool m_looksPending = false;
     std::optional<std::pair<WId, BarWindowShape>> m_shape; // as last sent
     std::vector<DockBarExtra> m_extras; // what the items draw past their own rectangles
+    BarPixels m_pixels; // where the window takes the pointer and what for, with m_shape
+    PointerPlace* m_pointerPlace = nullptr;
+    // Whether the shape as last sent takes the pointer on the pixel of Qt's
+    // at `point` (the window's coordinates).
+    bool shapeTakes(QPoint point) const;
     std::optional<std::pair<WId, std::optional<platform::ReservedEdge>>> m_reservedEdge; // as last sent
     // The pixels the items `indices` paint at least half opaque inside
     // `area`; kept for as long as what they paint.

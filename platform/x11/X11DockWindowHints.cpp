@@ -133,8 +133,7 @@ namespace {
         XConnection* x = shapeConnection(window);
         if (!x)
             return;
-        const qreal ratio = window->devicePixelRatio();
-        applyShape(*x, xcb_window_t(window->winId()), serverRegion(input, ratio), serverRegion(shown, ratio));
+        applyShape(*x, xcb_window_t(window->winId()), input, shown);
     }
 
     void setShapeOnServer(QWindow* window, const QRegion& input, const QRegion& shown)

@@ -395,6 +395,131 @@ TEST_P(OneScreenAtScale, TheServerSeesWhatScaleOneShowsTimesTheScale)
 INSTANTIATE_TEST_SUITE_P(XftDpi, OneScreenAtScale, ::testing::Values(192, 168, 144),
     [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
+struct EdgeRow {
+    int dpi;
+    const char* edge; // "right", "left" or "bottom"
+    bool badge; // the badge's columns clicked too (a bottom bar's badge rises past its panel)
+};
+
+void PrintTo(const EdgeRow& row, std::ostream* out)
+{
+    *out << row.edge << " at Xft.dpi " << row.dpi;
+}
+
+class EdgeClicksAtScale : public ::testing::TestWithParam<EdgeRow> { };
+
+// The red pixels of a count badge in the `rows` above `button`, the server's
+// pixels; empty when none show.
+QRect badgeAbove(const QRect& button, int rows)
+{
+    const QRect above(button.left(), button.top() - rows, button.width(), rows);
+    const QImage shown = screenArea(above);
+    QRect red;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(255, 0, 0))
+                red |= QRect(above.x() + x, above.y() + y, 1, 1);
+    return red;
+}
+
+// With a maximised window in front, a click on the screen's edge (its last
+// column, its first, its last row) across a window's button on the bar
+// brings that window to the front, at scales where a pixel of Qt's does not
+// start on a pixel of the server's; and each column of a count badge's part
+// past the panel either acts as its button or reaches the window beneath.
+TEST_P(EdgeClicksAtScale, TheScreensEdgeAndABadgesColumnsActAsTheButton)
+{
+    const EdgeRow row = GetParam();
+    const qreal scale = row.dpi / 96.0;
+    const QString edge = QLatin1String(row.edge);
+    const DesktopDpi desktop(row.dpi);
+    ASSERT_EQ(DesktopDpi::current(), row.dpi);
+    movePointer(kAway);
+
+    Clients clients;
+    const Clients::Window first = clients.xterm(QStringLiteral("at the edge, first"), QStringLiteral("40x5+100+100"));
+    // The window beneath, which counts the presses that reach it.
+    const PressProbe probe(clients);
+    ASSERT_FALSE(first.id.isEmpty() || probe.id.isEmpty());
+    DockRun run(std::map<QString, QVariant> { { QStringLiteral("mainDockPosition"), edge } });
+    const PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    run.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    ASSERT_GT(run.start(), 0);
+    std::optional<LoggedBarItem> button = waitForWindowButton(run, first.id);
+    ASSERT_TRUE(button) << run.log().toStdString();
+    runTool(QStringLiteral("wmctrl"), { "-i", "-r", probe.id, "-b", "add,maximized_vert,maximized_horz" });
+    const auto probeInFront = [&] {
+        xdotool({ "windowactivate", "--sync", probe.id });
+        return waitUntil([&] { return activeWindow() == probe.id; });
+    };
+
+    {
+        SCOPED_TRACE("the screen's edge");
+        const QRect at = onServer(button->rect, scale);
+        const QPoint onEdge = edge == QLatin1String("right") ? QPoint(kScreen.right(), at.center().y())
+            : edge == QLatin1String("left")                  ? QPoint(kScreen.left(), at.center().y())
+                                                             : QPoint(at.center().x(), kScreen.bottom());
+        int activated = 0;
+        for (int i = 0; i < 3; ++i) {
+            movePointer(kAway);
+            ASSERT_TRUE(probeInFront());
+            click(onEdge);
+            activated += waitUntil([&] { return activeWindow() == first.id; }, std::chrono::seconds(3)) ? 1 : 0;
+        }
+        EXPECT_EQ(activated, 3) << "clicks at " << onEdge.x() << "," << onEdge.y() << " across the button at "
+                                << text(at).toStdString() << "; "
+                                << screenshot(QStringLiteral("edge-%1-%2").arg(row.edge).arg(row.dpi)).toStdString();
+        std::cout << "clicks at " << onEdge.x() << "," << onEdge.y() << ": " << activated << " of 3 activated"
+                  << std::endl;
+    }
+
+    if (!row.badge)
+        return;
+    SCOPED_TRACE("a count badge's columns");
+    BadgeSender terminals(bus.address(), QStringLiteral("terminal-app"));
+    ASSERT_TRUE(terminals.send(QStringLiteral("application://debian-xterm.desktop"),
+        { { "count", qint64(7) }, { "count-visible", true } }));
+    button = waitForBarItem(
+        run, [&](const LoggedBarItem& i) { return i.window == first.id && i.badge == QLatin1String("7"); });
+    ASSERT_TRUE(button) << run.log().toStdString();
+    const QRect at = onServer(button->rect, scale);
+    QRect badge;
+    movePointer(kAway);
+    ASSERT_TRUE(waitUntil([&] { return !(badge = badgeAbove(at, int(std::lround(12 * scale)))).isEmpty(); }))
+        << "no red over the button at " << text(at).toStdString();
+    // Its middle row, above the panel's top.
+    const int y = badge.top() + badge.height() / 2;
+    QStringList lost;
+    int acted = 0, through = 0;
+    for (int x = badge.left(); x <= badge.right(); ++x) {
+        movePointer(kAway);
+        ASSERT_TRUE(probeInFront());
+        const int before = probe.presses();
+        click(QPoint(x, y));
+        if (!waitUntil([&] { return activeWindow() == first.id || probe.presses() > before; },
+                std::chrono::seconds(2)))
+            lost << QString::number(x);
+        else if (activeWindow() == first.id)
+            ++acted;
+        else
+            ++through;
+    }
+    EXPECT_TRUE(lost.isEmpty()) << "columns of the badge at " << text(badge).toStdString()
+                                << " whose click was lost: " << lost.join(QLatin1Char(' ')).toStdString() << "; "
+                                << screenshot(QStringLiteral("badge-columns-%1").arg(row.dpi)).toStdString();
+    std::cout << "the badge at " << text(badge).toStdString() << ": " << acted << " columns acted as the button, "
+              << through << " reached the window beneath, " << lost.size() << " lost" << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(XftDpi, EdgeClicksAtScale,
+    ::testing::Values(EdgeRow { 168, "right", false }, EdgeRow { 192, "right", false },
+        EdgeRow { 240, "right", false }, EdgeRow { 192, "left", false }, EdgeRow { 240, "left", false },
+        EdgeRow { 144, "bottom", true }, EdgeRow { 192, "bottom", true }, EdgeRow { 240, "bottom", false }),
+    [](const ::testing::TestParamInfo<EdgeRow>& info) {
+        return std::string(info.param.edge) + "_" + std::to_string(info.param.dpi);
+    });
+
 struct StripRow {
     int dpi;
     bool laptop; // a 1366x768 screen of its own, else the program's 3840x2160

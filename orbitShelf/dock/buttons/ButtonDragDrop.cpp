@@ -123,7 +123,7 @@ bool ButtonDragDrop::eventFilter(QObject* watched, QEvent* event)
         if (mouse->button() != Qt::LeftButton)
             return false;
         m_pressAt = mouse->position();
-        m_pressedItem = itemAt(mouse->position());
+        m_pressedItem = itemAt(m_view.pointerPlace(*mouse));
         return false;
     }
     case QEvent::MouseMove: {

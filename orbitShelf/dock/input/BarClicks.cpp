@@ -105,7 +105,7 @@ bool BarClicks::released(const QMouseEvent& event)
 
 bool BarClicks::route(BarClickMoment moment, const QMouseEvent& event)
 {
-    const DockBarItem* hit = m_view.itemAt(event.position());
+    const DockBarItem* hit = m_view.itemAt(m_view.pointerPlace(event));
     if (!hit)
         return false;
     const BarClickRule rule = barClickRule(hit->kind, event.button());

@@ -60,11 +60,11 @@ bool DockBarPointer::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::MouseMove:
-        pointerAt(static_cast<QMouseEvent*>(event)->position());
+        pointerAt(m_view.pointerPlace(*static_cast<QMouseEvent*>(event)));
         break;
     case QEvent::Enter:
         // A bar that appears under a resting pointer gets no motion at all.
-        pointerAt(static_cast<QEnterEvent*>(event)->position());
+        pointerAt(m_view.pointerPlace(*static_cast<QEnterEvent*>(event)));
         break;
     case QEvent::Leave:
     case QEvent::Hide:

@@ -1,5 +1,7 @@
 #include "dock/layout/DockBarGeometry.h"
 
+#include "platform/ScreenScale.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -179,24 +181,12 @@ QRegion barDrawnRegion(const DockBarPicture& picture, const std::vector<DockBarE
 
 namespace {
 
-// Whether the pixel at `point` (its top left corner) is one of `rect`'s:
-// an item's rectangle holds its left and top edge, and its neighbour the
-// edge they share.
+// Whether `point` lies in `rect`: an item's rectangle holds its left and
+// top edge, and its neighbour the edge they share.
 bool holds(const QRectF& rect, const QPointF& point)
 {
     return point.x() >= rect.left() && point.x() < rect.right() && point.y() >= rect.top()
         && point.y() < rect.bottom();
-}
-
-// Whether a rectangle of the bar's takes the pointer at `point`: on its
-// whole pixels (the window's shape is made of them), rounded out to the
-// server's at a fractional scale, which Qt hands over as points less than
-// one of ours above or left of the rectangle.
-bool takesPointerAt(const QRectF& rect, const QPointF& point)
-{
-    const QRect whole = rect.toAlignedRect();
-    return point.x() > whole.left() - 1 && point.x() < whole.left() + whole.width()
-        && point.y() > whole.top() - 1 && point.y() < whole.top() + whole.height();
 }
 
 int itemHolding(const DockBarPicture& picture, const QPointF& point)
@@ -209,37 +199,60 @@ int itemHolding(const DockBarPicture& picture, const QPointF& point)
 
 } // namespace
 
-int barItemAt(const DockBarPicture& picture, const std::vector<DockBarExtra>& extras, const QPointF& point)
+BarPixels barPixels(const DockBarPicture& picture, const std::vector<DockBarExtra>& extras,
+    const QRegion& opaqueExtras, double ratio)
+{
+    BarPixels pixels;
+    pixels.ratio = ratio > 0 ? ratio : 1.0;
+    if (picture.barRect.isEmpty())
+        return pixels;
+    pixels.panel = platform::serverRegion(barDrawnRegion(picture, {}), pixels.ratio);
+    pixels.input = pixels.panel;
+    for (const DockBarExtra& extra : extras) {
+        if (extra.rect.isEmpty() || extra.item < 0 || extra.item >= int(picture.items.size()))
+            continue;
+        const QRegion reach(extra.rect.toAlignedRect());
+        pixels.extras.push_back({ platform::serverRegion(reach, pixels.ratio), extra.item });
+        pixels.input += platform::serverRegion(opaqueExtras & reach, pixels.ratio);
+    }
+    return pixels;
+}
+
+BarWindowShape barWindowShape(const BarPixels& pixels)
+{
+    return { pixels.input, pixels.input };
+}
+
+QPoint serverPixelAt(const QPointF& point, double ratio)
+{
+    // A pixel's corner divided by the scale and multiplied back can come
+    // out a hair below it (1.75); a point inside a pixel stays inside.
+    constexpr double hair = 1e-4;
+    return { int(std::floor(point.x() * ratio + hair)), int(std::floor(point.y() * ratio + hair)) };
+}
+
+int barItemAt(const DockBarPicture& picture, const BarPixels& pixels, QPoint pixel)
 {
     const QRectF& bar = picture.barRect;
     if (bar.isEmpty())
         return -1;
-    if (const int item = itemHolding(picture, point); item >= 0)
+    const QPointF middle = (QPointF(pixel) + QPointF(0.5, 0.5)) / pixels.ratio;
+    if (const int item = itemHolding(picture, middle); item >= 0)
         return item;
+    // A pixel of the panel's rim, its middle just past the panel, stands for
+    // the bar's edge next to it, as the item's own rectangle would: at 1.75
+    // the screen's last column lies half on a right bar, half past it.
+    if (pixels.panel.contains(pixel)) {
+        const QPointF onBar(std::clamp(middle.x(), bar.left(), std::nextafter(bar.right(), bar.left())),
+            std::clamp(middle.y(), bar.top(), std::nextafter(bar.bottom(), bar.top())));
+        if (const int item = itemHolding(picture, onBar); item >= 0)
+            return item;
+    }
     // Drawn in the items' order: the last one is on top.
-    for (auto extra = extras.rbegin(); extra != extras.rend(); ++extra)
-        if (extra->item >= 0 && extra->item < int(picture.items.size()) && !extra->rect.isEmpty()
-            && takesPointerAt(extra->rect, point))
+    for (auto extra = pixels.extras.rbegin(); extra != pixels.extras.rend(); ++extra)
+        if (extra->pixels.contains(pixel))
             return extra->item;
-    if (!takesPointerAt(bar, point))
-        return -1;
-    // A point on the panel's rim stands for the bar's edge next to it.
-    return itemHolding(picture,
-        QPointF(std::clamp(point.x(), bar.left(), std::nextafter(bar.right(), bar.left())),
-            std::clamp(point.y(), bar.top(), std::nextafter(bar.bottom(), bar.top()))));
-}
-
-BarWindowShape barWindowShape(
-    const DockBarPicture& picture, const std::vector<DockBarExtra>& extras, const QRegion& opaqueExtras)
-{
-    if (picture.barRect.isEmpty())
-        return {};
-    QRegion reach;
-    for (const DockBarExtra& extra : extras)
-        if (!extra.rect.isEmpty())
-            reach += extra.rect.toAlignedRect();
-    const QRegion shown = barDrawnRegion(picture, {}) + (opaqueExtras & reach);
-    return { shown, shown };
+    return -1;
 }
 
 QRectF barEdgeBand(const DockBarPicture& picture, const QRectF& area, const QString& edge, bool vertical)

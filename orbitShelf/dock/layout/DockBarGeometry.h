@@ -79,37 +79,67 @@ struct DockBarExtra {
 // painted shows black.
 QRegion barDrawnRegion(const DockBarPicture& picture, const std::vector<DockBarExtra>& extras);
 
-// The item a point of the bar's window acts as, an index into
-// picture.items; -1 where the window takes the pointer for no item (the
-// panel's ends) or does not take it. An item's own rectangle comes first,
-// then what the items draw past them (`extras`, the one drawn last on top):
-// a badge where it stands over the panel is its button's. The window takes
-// the pointer on whole pixels, rounded out to the server's at a fractional
-// scale (barWindowShape): a point on that rim of the panel, where nothing
-// is drawn past it, goes to the item along it.
-int barItemAt(const DockBarPicture& picture, const std::vector<DockBarExtra>& extras, const QPointF& point);
-
 // What a dock window shows at all (its shape) and where it takes the
-// pointer.
+// pointer, both in the server's pixels and the window's own coordinates.
 struct BarWindowShape {
     QRegion input;
     QRegion shown;
     bool operator==(const BarWindowShape&) const = default;
 };
 
+// The server's pixels a dock window takes the pointer on, and what each of
+// them acts as: the one reckoning behind both the window's shape
+// (barWindowShape) and its hit test (barItemAt), so that no pixel of the
+// shape takes a click that the bar then finds on nothing. `ratio` is the
+// server's pixels per point of Qt's (the window's device pixel ratio); the
+// bar's view fills its window, so both count from the window's corner.
+struct BarPixels {
+    double ratio = 1;
+    // The panel, its rounded corners left out: every pixel of the server's
+    // that a pixel of Qt's of it touches (at a fractional scale a rim of
+    // pixels half the panel's).
+    QRegion panel;
+    // What the items draw past their rectangles, as DockBarExtra lists
+    // them (the one drawn last on top), each over its whole rectangle.
+    struct Extra {
+        QRegion pixels;
+        int item = -1;
+    };
+    std::vector<Extra> extras;
+    // Where the window takes the pointer: the panel and, of the extras,
+    // only the pixels painted at least half opaque.
+    QRegion input;
+};
+
 // The shape of a window drawing `picture`, with `extras` as for
-// barDrawnRegion. The window shows only where it takes the pointer, and
-// takes it only on the panel and, of the extras, where `opaqueExtras` says
-// they are painted at least half opaque (opaquePart of their pixels): a
-// window manager's frame copies a window's shape and takes every click
-// inside it, so a shown margin (the panel's soft shadow) took the clicks of
-// the windows beneath. Where nothing composites, every transparent pixel
-// shown is black. Where a compositor blends, an extra's clear pixels shown
-// still took the clicks of the windows beneath, and showed as a box: picom
-// keeps other windows' shadows off a dock window's shape, and the hover
-// preview's falls on the rows above the bar.
-BarWindowShape barWindowShape(
-    const DockBarPicture& picture, const std::vector<DockBarExtra>& extras, const QRegion& opaqueExtras);
+// barDrawnRegion, at `ratio`. The window shows only where it takes the
+// pointer, and takes it only on the panel and, of the extras, where
+// `opaqueExtras` (Qt's pixels) says they are painted at least half opaque
+// (opaquePart of their pixels): a window manager's frame copies a window's
+// shape and takes every click inside it, so a shown margin (the panel's
+// soft shadow) took the clicks of the windows beneath. Where nothing
+// composites, every transparent pixel shown is black. Where a compositor
+// blends, an extra's clear pixels shown still took the clicks of the
+// windows beneath, and showed as a box: picom keeps other windows' shadows
+// off a dock window's shape, and the hover preview's falls on the rows
+// above the bar.
+BarPixels barPixels(const DockBarPicture& picture, const std::vector<DockBarExtra>& extras,
+    const QRegion& opaqueExtras, double ratio);
+BarWindowShape barWindowShape(const BarPixels& pixels);
+
+// The server's pixel that a point of Qt's (the window's coordinates) lies
+// on at `ratio`. The server reports the pointer in whole pixels and Qt
+// divides them by the scale, so a point it hands over is a pixel's corner.
+QPoint serverPixelAt(const QPointF& point, double ratio);
+
+// The item the server's `pixel` of the bar's window acts as, an index into
+// picture.items; -1 where the window takes the pointer for no item (the
+// panel's ends) or does not take it. The item whose rectangle holds the
+// pixel's middle comes first, then the panel's rim that the rounding out to
+// the server's pixels adds at a fractional scale, as the item along it,
+// then what the items draw past them (a badge where it stands over the
+// panel is its button's).
+int barItemAt(const DockBarPicture& picture, const BarPixels& pixels, QPoint pixel);
 
 // The rows (or columns) between a bar and its window's outer edge, the
 // screen's edge or a panel's, along the bar's length: the bar stands a

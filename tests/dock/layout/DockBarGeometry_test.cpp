@@ -160,36 +160,53 @@ TEST(DockDrawnRegion, HoldsThePanelAndWhatIsDrawnOverItNothingMore)
 
 namespace {
 
-// The dock window of a 1920x1080 screen (the server's pixels) that Qt scales
-// by `scale`, with its bar on `edge`: three buttons, the middle one hovered
-// (its icon grown a fifth past the panel) and badged.
+// The dock window of a 3840x2160 screen (the server's pixels) that Qt
+// scales by `scale`, placed on `edge` as the dock's host places it: three
+// buttons, the middle one hovered (its icon grown a fifth past the panel)
+// and badged.
 struct DockWindowAt {
     DockBarGeometryInput input;
     DockBarPicture picture;
     std::vector<DockBarExtra> extras;
     QRectF area; // the part of the window on its screen
+    QRegion opaque; // what the extras paint at least half opaque, Qt's pixels
+    QPoint screenEnd; // the screen's last column and row of the server's, in the window's
 
     DockWindowAt(const QString& edge, double scale)
     {
-        const double width = 1920 / scale, height = 1080 / scale;
+        // Qt's screen is the server's over the scale, rounded to whole pixels.
+        const int width = qRound(3840 / scale), height = qRound(2160 / scale);
+        QPoint corner; // the window's, root coordinates, Qt's pixels
         if (edge == "bottom") {
             input = bottomBar({ { Kind::MainButton }, { Kind::App }, { Kind::App } });
             input.windowSize = QSizeF(width, 500);
             input.onScreen = QRectF(0, 0, width, 500);
             input.screenWidth = width;
+            corner = QPoint(0, height - 500);
         } else {
             input = sideBar(edge);
             input.windowSize = QSizeF(500, height);
             input.onScreen = edge == "left" ? QRectF(20, 0, 480, height) : QRectF(0, 0, 490, height);
             input.dockHeight.reset();
             input.barItems = { { Kind::MainButton }, { Kind::App }, { Kind::App } };
+            corner = QPoint(edge == "left" ? -20 : width - 490, 0);
         }
+        // Qt puts the window's corner where it falls on the server, rounded.
+        screenEnd = QPoint(3839, 2159) - QPoint(qRound(corner.x() * scale), qRound(corner.y() * scale));
         area = input.onScreen;
         picture = dockBarPicture(input);
         const QRectF icon = picture.items.at(1).iconRect;
         const double grow = icon.width() / 10;
+        // A count badge of one digit: 13 points wide, its right edge on the
+        // icon's, 8 points of it above the icon.
         extras = { { icon.adjusted(-grow, -grow, grow, grow), 1 },
-            { QRectF(icon.right() - 8, icon.top() - 6, 18, 16), 1 } };
+            { QRectF(icon.right() - 13, icon.top() - 8, 13, 16), 1 } };
+        // Painted at a pixel a point, a pixel covered at least half is opaque.
+        for (const DockBarExtra& extra : extras) {
+            const QRectF& r = extra.rect;
+            opaque += QRect(QPoint(qRound(r.left()), qRound(r.top())),
+                QPoint(qRound(r.right()) - 1, qRound(r.bottom()) - 1));
+        }
     }
 };
 
@@ -212,19 +229,17 @@ TEST(DockWindowShape, ShowsOnlyWhereItTakesThePointerAndTheEdgeUnderTheBarIsTheB
             const QRectF grown = dock.extras[0].rect;
             const QRegion opaque(
                 QRectF(grown.center().x() - 4, grown.top(), 8, grown.height()).toAlignedRect());
-            const BarWindowShape shape = barWindowShape(dock.picture, dock.extras, opaque);
-            const QRegion input = platform::serverRegion(shape.input, scale);
-            const QRegion shown = platform::serverRegion(shape.shown, scale);
+            const BarWindowShape shape = barWindowShape(barPixels(dock.picture, dock.extras, opaque, scale));
+            const QRegion& input = shape.input;
+            const auto onServer = [scale](QPointF point) { return serverPixelAt(point, scale); };
 
-            EXPECT_EQ(shown, input) << "shown but taking no click, or taking clicks it does not show";
-            EXPECT_TRUE(shape.input.contains(bar.center().toPoint())) << "the panel";
-            EXPECT_TRUE(shape.input.contains(opaque.boundingRect().topLeft())) << "the grown icon";
-            EXPECT_FALSE(
-                shape.input.contains(QPoint(int(std::floor(grown.left())), int(std::floor(grown.top())))))
+            EXPECT_EQ(shape.shown, input) << "shown but taking no click, or taking clicks it does not show";
+            EXPECT_TRUE(input.contains(onServer(bar.center()))) << "the panel";
+            EXPECT_TRUE(input.contains(onServer(opaque.boundingRect().topLeft()))) << "the grown icon";
+            EXPECT_FALSE(input.contains(onServer(QPointF(std::floor(grown.left()), std::floor(grown.top())))))
                 << "a pixel the grown icon leaves clear past the panel";
-            const QRegion drawn = barDrawnRegion(dock.picture, dock.extras);
-            EXPECT_EQ(shape.input - drawn, QRegion())
-                << "the pointer is taken (and a shadow shown) past what is drawn";
+            const QRegion drawn = platform::serverRegion(barDrawnRegion(dock.picture, dock.extras), scale);
+            EXPECT_EQ(input - drawn, QRegion()) << "the pointer is taken (and a shadow shown) past what is drawn";
 
             const bool vertical = QLatin1String(edge) != QLatin1String("bottom");
             const QRectF band = barEdgeBand(dock.picture, dock.area, QLatin1String(edge), vertical);
@@ -254,33 +269,44 @@ TEST(DockWindowShape, ShowsOnlyWhereItTakesThePointerAndTheEdgeUnderTheBarIsTheB
             const QPointF above = barPointAbove(onBand, bar, QLatin1String(edge), vertical);
             EXPECT_TRUE(item.rect.contains(above)) << above.x() << "," << above.y();
         }
-    EXPECT_EQ(barWindowShape(DockBarPicture {}, {}, {}), BarWindowShape {}) << "a hidden bar shows nothing";
+    EXPECT_EQ(barWindowShape(barPixels(DockBarPicture {}, {}, {}, 2)), BarWindowShape {})
+        << "a hidden bar shows nothing";
     EXPECT_TRUE(barEdgeBand(DockBarPicture {}, QRectF(0, 0, 1920, 500), "bottom", false).isEmpty())
         << "nor takes its edge";
 }
 
+// The item a server's pixel of the bar acts as, as the bar finds it under
+// the pointer: Qt hands over the pixel divided by the scale.
+int itemOnServer(const DockWindowAt& dock, const BarPixels& pixels, QPoint pixel)
+{
+    return barItemAt(dock.picture, pixels, serverPixelAt(QPointF(pixel) / pixels.ratio, pixels.ratio));
+}
+
 // Each server pixel where the dock window takes the pointer acts as an
 // item but for the panel's ends; past the panel, the hovered button's badge
-// and grown icon act as that button.
+// and grown icon act as that button. Under each button the screen's last
+// column (the left edge's first one, a bottom bar's last row, which the
+// band under the bar hands on) is that button's, and so is every pixel of
+// the badge that takes the pointer.
 TEST(BarItemAt, EveryPixelThatTakesThePointerActsAsTheItemItBelongsTo)
 {
     for (const char* edge : { "bottom", "left", "right" })
-        for (const double scale : { 1.0, 1.25, 1.5, 1.75, 2.0 }) {
+        for (const double scale : { 1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0 }) {
             SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QLatin1String(edge)).arg(scale).toStdString());
             const DockWindowAt dock(QLatin1String(edge), scale);
             const bool vertical = QLatin1String(edge) != QLatin1String("bottom");
+            const QRectF bar = dock.picture.barRect;
             const QRectF first = dock.picture.items.front().rect, last = dock.picture.items.back().rect;
-            const QRegion panel = platform::serverRegion(barDrawnRegion(dock.picture, {}), scale);
+            const BarPixels pixels = barPixels(dock.picture, dock.extras, dock.opaque, scale);
             int pastThePanel = 0, notItsButtons = 0, wrong = 0;
-            for (const QRect& r : platform::serverRegion(barDrawnRegion(dock.picture, dock.extras), scale))
+            for (const QRect& r : pixels.input)
                 for (int y = r.top(); y <= r.bottom(); ++y)
                     for (int x = r.left(); x <= r.right(); ++x) {
-                        // Qt hands the server's pixel to the bar divided by the scale.
-                        const QPointF point = QPointF(x, y) / scale;
-                        const int item = barItemAt(dock.picture, dock.extras, point);
-                        const bool end = vertical ? point.y() < first.top() || point.y() >= last.bottom()
-                                                  : point.x() < first.left() || point.x() >= last.right();
-                        if (!panel.contains(QPoint(x, y))) {
+                        const int item = itemOnServer(dock, pixels, QPoint(x, y));
+                        const QPointF middle = (QPointF(x, y) + QPointF(0.5, 0.5)) / scale;
+                        const bool end = vertical ? middle.y() < first.top() || middle.y() >= last.bottom()
+                                                  : middle.x() < first.left() || middle.x() >= last.right();
+                        if (!pixels.panel.contains(QPoint(x, y))) {
                             ++pastThePanel;
                             notItsButtons += item != 1;
                         } else
@@ -290,6 +316,61 @@ TEST(BarItemAt, EveryPixelThatTakesThePointerActsAsTheItemItBelongsTo)
             EXPECT_EQ(notItsButtons, 0) << "pixels past the panel that are not the hovered, badged button's";
             EXPECT_EQ(wrong, 0)
                 << "pixels of the panel acting as none along its buttons, or as one at its ends";
+
+            // The screen's edge under each button, the server's pixels
+            // whose middle lies along it.
+            for (int i = 0; i < int(dock.picture.items.size()); ++i) {
+                const QRectF along = dock.picture.items[size_t(i)].rect;
+                const double from = vertical ? along.top() : along.left();
+                const double to = vertical ? along.bottom() : along.right();
+                int lost = 0, taken = 0, corner = 0;
+                for (int at = int(std::floor(from * scale)); at <= int(std::ceil(to * scale)); ++at) {
+                    const double middle = (at + 0.5) / scale;
+                    if (middle < from || middle >= to)
+                        continue;
+                    ++taken;
+                    if (QLatin1String(edge) == QLatin1String("bottom")) {
+                        // The band under the bar hands its point on to the bar.
+                        const QPoint pixel(at, dock.screenEnd.y());
+                        const QPointF above = barPointAbove(QPointF(pixel) / scale, bar, "bottom", false);
+                        lost += barItemAt(dock.picture, pixels, serverPixelAt(above, scale)) != i;
+                        continue;
+                    }
+                    // The right edge's last column, the left edge's first.
+                    const int column = dock.screenEnd.x() - (QLatin1String(edge) == QLatin1String("left") ? 3839 : 0);
+                    const QPoint pixel(column, at);
+                    // The panel's rounded corners reach 2 points over the
+                    // first and the last button: there it shows nothing and
+                    // a click reaches the window beneath.
+                    const QRectF inside = bar.adjusted(0, 10, 0, -10);
+                    if (!pixels.input.contains(pixel) && !inside.contains(QPointF(pixel) / scale)) {
+                        ++corner;
+                        continue;
+                    }
+                    lost += !pixels.input.contains(pixel) || itemOnServer(dock, pixels, pixel) != i;
+                }
+                EXPECT_GT(taken, 0);
+                EXPECT_EQ(lost, 0) << "pixels of the screen's edge under item " << i << " not the item's, of "
+                                   << taken;
+                EXPECT_LE(corner, int(std::ceil(2 * scale))) << "under item " << i;
+            }
+
+            // The badge's part past the panel above a bottom bar (on a side
+            // bar it stands inside), its edges most of all, as the server
+            // has them: rounded out, a column or row more at some scales.
+            if (vertical)
+                continue;
+            const QRegion badge = (pixels.input & pixels.extras.back().pixels) - pixels.panel;
+            ASSERT_FALSE(badge.isEmpty());
+            int badgeLost = 0;
+            for (const QRect& r : badge)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        badgeLost += itemOnServer(dock, pixels, QPoint(x, y)) != 1;
+            EXPECT_EQ(badgeLost, 0) << "of the badge at " << badge.boundingRect().x() << ","
+                                    << badge.boundingRect().y() << " "
+                                    << badge.boundingRect().width() << "x"
+                                    << badge.boundingRect().height();
         }
 }
 
