@@ -110,8 +110,9 @@ TEST_F(ActivationTest, ARepeatClickMinimisesOnlyWhileTheDesktopHasTheWindowInFro
         EXPECT_EQ(fake.windowState(id)->minimized, row.minimises);
         EXPECT_EQ(actionsOf(Kind::activate).size(), row.minimises ? 0u : 1u);
         EXPECT_EQ(window.opened, !row.minimises);
-        if (!row.minimises)
+        if (!row.minimises) {
             EXPECT_EQ(fake.windowServer().activeWindow(), id);
+        }
     }
 }
 
