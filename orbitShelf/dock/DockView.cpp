@@ -158,8 +158,17 @@ void DockView::leave()
 
 void DockView::setStandingAside(bool aside)
 {
-    if (std::exchange(m_standingAside, aside) != aside)
-        updateBar();
+    if (std::exchange(m_standingAside, aside) == aside)
+        return;
+    // Under a compositor nothing drawn into a window reaches its picture
+    // outside the window's shape, and a compositor fading the window out
+    // as it closes draws that picture whatever the shape: emptied first,
+    // the shape kept the old bar in the picture, and picom showed it for a
+    // moment where the screen no longer was. The picture goes first, at
+    // once, then the shape.
+    if (aside)
+        repaint();
+    updateBar();
 }
 
 QPoint DockView::toScreen(const QPointF& point) const

@@ -29,6 +29,20 @@ const QString kReserveScreen = QStringLiteral("Optional(R)");
 
 // A bar in a window of the test's, put where the program puts the main
 // dock's window for `edge`, and shown.
+// Counts the paints a widget gets.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 struct PlacedBar {
     PlacedBar(AppState& state, const QString& edge,
         std::function<void(const std::optional<ReservedEdge>&)> handOver = {})
@@ -120,11 +134,15 @@ TEST_F(DockViewReserve, ABarStandingAsideShowsNothingAndKeepsItsReserve)
     addRunningApp(state, 30, 2, 10);
     platform::fake::FakePlatform fake;
     std::vector<std::pair<QRegion, QRegion>> shapes; // input, shown
+    std::vector<int> paintsAtShape; // the view's paints when each shape was sent
+    PaintCount count;
     std::vector<std::optional<ReservedEdge>> reserves;
     platform::Services services = platform::fake::services(&fake);
-    services.dockWindowHints.setShape = [&shapes](QWindow*, const QRegion& input, const QRegion& shown) {
-        shapes.emplace_back(input, shown);
-    };
+    services.dockWindowHints.setShape
+        = [&shapes, &paintsAtShape, &count](QWindow*, const QRegion& input, const QRegion& shown) {
+              shapes.emplace_back(input, shown);
+              paintsAtShape.push_back(count.paints);
+          };
     services.dockWindowHints.reserveEdge
         = [&reserves](QWindow*, const std::optional<ReservedEdge>& edge) { reserves.push_back(edge); };
     platform::install(std::move(services));
@@ -146,8 +164,13 @@ TEST_F(DockViewReserve, ABarStandingAsideShowsNothingAndKeepsItsReserve)
         return renderWidget(*bar.view) != none;
     };
     ASSERT_TRUE(painted());
+    // Its picture cleared before the shape empties: under a compositor
+    // nothing drawn into a window reaches its picture outside its shape.
+    bar.view->installEventFilter(&count);
+    const int paints = count.paints;
     bar.view->setStandingAside(true);
     EXPECT_TRUE(blank());
+    EXPECT_GT(paintsAtShape.back(), paints);
     EXPECT_FALSE(painted());
     addRunningApp(state, 31, 3, 11);
     state.publish();
