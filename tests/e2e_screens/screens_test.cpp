@@ -481,9 +481,11 @@ void clicksWhereTheSecondsBarStoodReachTheWindowThere(const DockRun& run, const 
         clicks << QString::number(at);
         if (!reached)
             lost << QString::number(at);
-        // The window's plain background, as it shows it 200 pixels left.
+        // The window's plain background, as it shows it 200 pixels left
+        // once it stands drawn: just after the change the screen is drawn
+        // anew, and that point shows the window unfinished too.
         const std::vector<QColor> colours = screenColours({ there, there - QPoint(200, 0) });
-        if (colours[0] != colours[1])
+        if (colours[1] == QColor(Qt::white) && colours[0] != colours[1])
             shown << QStringLiteral("%1 ms: %2 where %3 should be")
                          .arg(at)
                          .arg(colours[0].name(), colours[1].name());

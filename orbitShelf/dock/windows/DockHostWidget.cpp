@@ -239,6 +239,11 @@ void DockHostWidget::standAsideWhereMoved()
                                               "stands aside: its screen is no longer where it stood")
                                                 : QStringLiteral("is back"));
     m_dockView->setStandingAside(aside);
+    // Seen through too: a window manager that frames the bar (openbox) lets
+    // the frame go without the bar's shape as the bar closes, and a
+    // compositor fading that frame out drew a dark band the window's size
+    // where the screen no longer was. Clear, it fades out as nothing.
+    setWindowOpacity(aside ? 0.0 : 1.0);
 }
 
 bool DockHostWidget::eventFilter(QObject* watched, QEvent* event)
