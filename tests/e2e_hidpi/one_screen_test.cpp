@@ -319,7 +319,8 @@ TEST_P(OneScreenAtScale, TheServerSeesWhatScaleOneShowsTimesTheScale)
             }
             // Still so a second later.
             return outOfTheWay() && !waitUntil([&] { return !outOfTheWay(); }, std::chrono::seconds(1));
-        })) << "the terminal at " << text(windowGeometry(maximised.id)).toStdString();
+        })) << "the terminal at "
+            << text(windowGeometry(maximised.id)).toStdString();
         const qsizetype mark = run.log().size();
         EXPECT_TRUE(turnAutoHideOn(run, main.center(), scale)) << run.log().mid(mark).toStdString();
         movePointer(kAway);
@@ -408,20 +409,6 @@ void PrintTo(const EdgeRow& row, std::ostream* out)
 
 class EdgeClicksAtScale : public ::testing::TestWithParam<EdgeRow> { };
 
-// The red pixels of a count badge in the `rows` above `button`, the server's
-// pixels; empty when none show.
-QRect badgeAbove(const QRect& button, int rows)
-{
-    const QRect above(button.left(), button.top() - rows, button.width(), rows);
-    const QImage shown = screenArea(above);
-    QRect red;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (shown.pixel(x, y) == qRgb(255, 0, 0))
-                red |= QRect(above.x() + x, above.y() + y, 1, 1);
-    return red;
-}
-
 // With a maximised window in front, a click on the screen's edge (its last
 // column, its first, its last row) across a window's button on the bar
 // brings that window to the front, at scales where a pixel of Qt's does not
@@ -437,7 +424,8 @@ TEST_P(EdgeClicksAtScale, TheScreensEdgeAndABadgesColumnsActAsTheButton)
     movePointer(kAway);
 
     Clients clients;
-    const Clients::Window first = clients.xterm(QStringLiteral("at the edge, first"), QStringLiteral("40x5+100+100"));
+    const Clients::Window first
+        = clients.xterm(QStringLiteral("at the edge, first"), QStringLiteral("40x5+100+100"));
     // The window beneath, which counts the presses that reach it.
     const PressProbe probe(clients);
     ASSERT_FALSE(first.id.isEmpty() || probe.id.isEmpty());
@@ -465,11 +453,13 @@ TEST_P(EdgeClicksAtScale, TheScreensEdgeAndABadgesColumnsActAsTheButton)
             movePointer(kAway);
             ASSERT_TRUE(probeInFront());
             click(onEdge);
-            activated += waitUntil([&] { return activeWindow() == first.id; }, std::chrono::seconds(3)) ? 1 : 0;
+            activated
+                += waitUntil([&] { return activeWindow() == first.id; }, std::chrono::seconds(3)) ? 1 : 0;
         }
-        EXPECT_EQ(activated, 3) << "clicks at " << onEdge.x() << "," << onEdge.y() << " across the button at "
-                                << text(at).toStdString() << "; "
-                                << screenshot(QStringLiteral("edge-%1-%2").arg(row.edge).arg(row.dpi)).toStdString();
+        EXPECT_EQ(activated, 3)
+            << "clicks at " << onEdge.x() << "," << onEdge.y() << " across the button at "
+            << text(at).toStdString() << "; "
+            << screenshot(QStringLiteral("edge-%1-%2").arg(row.edge).arg(row.dpi)).toStdString();
         std::cout << "clicks at " << onEdge.x() << "," << onEdge.y() << ": " << activated << " of 3 activated"
                   << std::endl;
     }
@@ -506,10 +496,12 @@ TEST_P(EdgeClicksAtScale, TheScreensEdgeAndABadgesColumnsActAsTheButton)
             ++through;
     }
     EXPECT_TRUE(lost.isEmpty()) << "columns of the badge at " << text(badge).toStdString()
-                                << " whose click was lost: " << lost.join(QLatin1Char(' ')).toStdString() << "; "
+                                << " whose click was lost: " << lost.join(QLatin1Char(' ')).toStdString()
+                                << "; "
                                 << screenshot(QStringLiteral("badge-columns-%1").arg(row.dpi)).toStdString();
-    std::cout << "the badge at " << text(badge).toStdString() << ": " << acted << " columns acted as the button, "
-              << through << " reached the window beneath, " << lost.size() << " lost" << std::endl;
+    std::cout << "the badge at " << text(badge).toStdString() << ": " << acted
+              << " columns acted as the button, " << through << " reached the window beneath, " << lost.size()
+              << " lost" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(XftDpi, EdgeClicksAtScale,

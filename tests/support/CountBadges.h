@@ -45,11 +45,9 @@ private:
     QDBusConnection m_connection;
 };
 
-// The red of a count badge where the screen shows it in the `rows` rows
-// right above `button` (the server's pixels), past the bar's panel: the
-// middle of those red pixels, as a user aims at the badge; nothing when
-// none shows.
-inline std::optional<QPoint> badgePastThePanel(const QRect& button, int rows)
+// The red pixels of a count badge in the `rows` rows right above `button`
+// (the server's pixels), past the bar's panel; empty when none show.
+inline QRect badgeAbove(const QRect& button, int rows)
 {
     const QRect above(button.left(), button.top() - rows, button.width(), rows);
     const QImage shown = screenArea(above);
@@ -58,6 +56,14 @@ inline std::optional<QPoint> badgePastThePanel(const QRect& button, int rows)
         for (int x = 0; x < shown.width(); ++x)
             if (shown.pixel(x, y) == qRgb(255, 0, 0))
                 red |= QRect(above.x() + x, above.y() + y, 1, 1);
+    return red;
+}
+
+// The middle of those red pixels, as a user aims at the badge; nothing when
+// none shows.
+inline std::optional<QPoint> badgePastThePanel(const QRect& button, int rows)
+{
+    const QRect red = badgeAbove(button, rows);
     return red.isNull() ? std::nullopt : std::optional(red.center());
 }
 
