@@ -62,7 +62,7 @@ WindowCookies requestWindow(XConnection& x, xcb_window_t w)
     k.geometry = xcb_get_geometry(c, w);
     k.position = xcb_translate_coordinates(c, w, x.root(), 0, 0);
     k.pid = requestProperty(x, w, a.netWmPid, XCB_ATOM_CARDINAL, 1);
-    k.wmClass = requestProperty(x, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+    k.wmClass = requestProperty(x, w, XCB_ATOM_WM_CLASS, XCB_ATOM_ANY, 256);
     // Asked for any type: some clients (xdotool among them) write the EWMH
     // title as STRING rather than UTF8_STRING; textProperty decodes by type.
     k.netName = requestProperty(x, w, a.netWmName, XCB_ATOM_ANY, 1024);
@@ -127,7 +127,7 @@ std::optional<ServerWindow> readReplies(XConnection& x, ReplyBatch& batch, const
     ServerWindow w;
     w.id = k.id;
     w.pid = qint32(cardinalProperty(pid.get()).value_or(0));
-    std::tie(w.instanceName, w.className) = classProperty(wmClass.get());
+    std::tie(w.instanceName, w.className) = classProperty(wmClass.get(), a);
     w.title = titleProperty(netName.get(), name.get(), a);
     w.transientFor = cardinalProperty(transient.get()).value_or(0);
     w.kind = kindOf(a, cardinalsProperty(type.get()), w.transientFor != 0);

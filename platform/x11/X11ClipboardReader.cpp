@@ -92,7 +92,7 @@ namespace {
         {
             XConnection& x = *m_x;
             const auto pidCookie = requestProperty(x, owner, x.atoms().netWmPid, XCB_ATOM_CARDINAL, 1);
-            const auto classCookie = requestProperty(x, owner, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+            const auto classCookie = requestProperty(x, owner, XCB_ATOM_WM_CLASS, XCB_ATOM_ANY, 256);
             std::optional<xcb_res_query_client_ids_cookie_t> clientCookie;
             if (x.hasResourceExtension()) {
                 const xcb_res_client_id_spec_t spec { owner, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID };
@@ -105,7 +105,7 @@ namespace {
             const auto windowClass = batch.get<xcb_get_property_reply_t>(classCookie);
             if (const auto value = cardinalProperty(pid.get()); value && *value > 0)
                 info.pid = qint64(*value);
-            info.windowClass = classProperty(windowClass.get()).second;
+            info.windowClass = classProperty(windowClass.get(), x.atoms()).second;
             if (clientCookie) {
                 const auto client = batch.get<xcb_res_query_client_ids_reply_t>(*clientCookie);
                 if (!info.pid && client) {

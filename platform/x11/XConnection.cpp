@@ -111,6 +111,7 @@ bool XConnection::setUp(int screenNumber)
         "_NET_WM_WINDOW_TYPE_COMBO",
         "_NET_WM_WINDOW_TYPE_DND",
         "COMPOUND_TEXT",
+        "TEXT",
         "_ORBITSHELF_TIMESTAMP",
         "_NET_WM_ICON",
         "_NET_WM_STRUT",
@@ -243,7 +244,10 @@ std::optional<QString> textProperty(const xcb_get_property_reply_t* reply, const
         bytes.truncate(nul);
     if (reply->type == atoms.utf8String)
         return QString::fromUtf8(bytes);
-    if (reply->type == atoms.compoundText)
+    // TEXT is a type to ask for rather than to write; what a client writes
+    // under it anyway is read as COMPOUND_TEXT, which takes plain Latin-1
+    // as it is.
+    if (reply->type == atoms.compoundText || reply->type == atoms.text)
         return decodeCompoundText(bytes);
     return QString::fromLatin1(bytes);
 }
@@ -273,13 +277,24 @@ std::optional<quint32> cardinalProperty(const xcb_get_property_reply_t* reply)
     return values.front();
 }
 
-std::pair<QString, QString> classProperty(const xcb_get_property_reply_t* reply)
+std::pair<QString, QString> classProperty(const xcb_get_property_reply_t* reply, const Atoms& atoms)
 {
-    const QByteArray bytes = bytesOf(reply);
-    const QList<QByteArray> parts = bytes.split('\0');
-    QString instance = parts.size() > 0 ? QString::fromLocal8Bit(parts[0]) : QString();
-    QString klass = parts.size() > 1 ? QString::fromLocal8Bit(parts[1]) : QString();
-    return {instance, klass};
+    if (!reply)
+        return {};
+    const QList<QByteArray> parts = bytesOf(reply).split('\0');
+    const auto decode = [&](qsizetype i) {
+        if (i >= parts.size())
+            return QString();
+        if (reply->type == atoms.utf8String)
+            return QString::fromUtf8(parts[i]);
+        if (reply->type == atoms.compoundText || reply->type == atoms.text)
+            return decodeCompoundText(parts[i]);
+        // STRING: programs put their name's bytes here as they have them,
+        // in the locale's encoding, and launcher entries name the class
+        // the same way.
+        return QString::fromLocal8Bit(parts[i]);
+    };
+    return {decode(0), decode(1)};
 }
 
 bool XConnection::hasShapeExtension() const

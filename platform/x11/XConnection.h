@@ -38,7 +38,7 @@ struct Atoms {
         netWmStateSkipTaskbar, netWmStateAbove, netWmStateBelow, netWmStateModal, wmState, wmChangeState,
         wmTransientFor, typeNormal, typeDialog, typeUtility, typeToolbar, typeMenu, typeSplash, typeDock,
         typeDesktop, typeNotification, typeDropdownMenu, typePopupMenu, typeTooltip, typeCombo, typeDnd,
-        compoundText, orbitTimestamp, netWmIcon, netWmStrut, netWmStrutPartial;
+        compoundText, text, orbitTimestamp, netWmIcon, netWmStrut, netWmStrutPartial;
 };
 
 // How long one batch of replies may take before the display counts as not
@@ -151,8 +151,9 @@ std::optional<QString> titleProperty(
 
 std::vector<quint32> cardinalsProperty(const xcb_get_property_reply_t* reply);
 std::optional<quint32> cardinalProperty(const xcb_get_property_reply_t* reply);
-// WM_CLASS: instance and class.
-std::pair<QString, QString> classProperty(const xcb_get_property_reply_t* reply);
+// WM_CLASS: instance and class. Ask for it with any type: a class written
+// as UTF8_STRING or COMPOUND_TEXT is read as such.
+std::pair<QString, QString> classProperty(const xcb_get_property_reply_t* reply, const Atoms& atoms);
 
 xcb_get_property_cookie_t requestProperty(XConnection& x, xcb_window_t window, xcb_atom_t property,
                                           xcb_atom_t type, quint32 longLength);
