@@ -92,3 +92,103 @@ TEST(HoverPreview, ASmallWindowIsShownAtItsOwnSizeNeverEnlarged)
     EXPECT_LE(picture->height(), window.height() + 1) << "window " << window.height() << " high";
     movePointer(QPoint(960, 400));
 }
+
+namespace {
+
+// The visible window whose WM_CLASS instance is `instance`, waited for.
+QString windowOfInstance(const QString& instance)
+{
+    QString id;
+    waitUntil([&] {
+        return !(id = searchVisibleWindows({ "--classname", QStringLiteral("^%1$").arg(instance) }).value(0))
+                    .isEmpty();
+    });
+    return id;
+}
+
+bool localeExists(const QString& name)
+{
+    return runTool(QStringLiteral("locale"), { "-a" }).split(QLatin1Char('\n')).contains(name);
+}
+
+} // namespace
+
+// Older clients (xterm among them) write a title they cannot put in Latin-1
+// as COMPOUND_TEXT in their locale's character sets: the hover title shows
+// it exactly as the same title written as UTF-8.
+TEST(HoverPreview, ATitleInTheLocalesOwnCharacterSetShowsAsItsUtf8Form)
+{
+    struct Case {
+        const char* locale;
+        QString title;
+        QString compound, utf8; // window ids
+        QImage compoundChip, utf8Chip;
+    };
+    std::vector<Case> cases { { "ja_JP.UTF-8", QStringLiteral("日本語のウィンドウ") },
+        { "el_GR.UTF-8", QStringLiteral("Καλημέρα κόσμε") } };
+    for (const Case& c : cases)
+        ASSERT_TRUE(localeExists(QString::fromLatin1(c.locale).replace(QLatin1String("UTF-8"), QLatin1String("utf8"))))
+            << "the locale " << c.locale << " is missing: scripts/deps generates it";
+
+    Clients clients;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const QString at = QStringLiteral("40x3+%1+40").arg(40 + 420 * int(i));
+        clients.start(QStringLiteral("env"),
+            QStringList { QStringLiteral("LANG=%1").arg(QLatin1String(cases[i].locale)),
+                QStringLiteral("LC_ALL=%1").arg(QLatin1String(cases[i].locale)), "xterm", "-name",
+                QStringLiteral("compound%1").arg(i) }
+                + xtermArguments(cases[i].title, at));
+        // The tests' own client writes _NET_WM_NAME as UTF-8.
+        clients.start(QStringLiteral(ORBITSHELF_TEST_CLIENT),
+            { "reuse", cases[i].title, "/dev/null", QStringLiteral("utf8title%1").arg(i), "unused" });
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        cases[i].compound = windowOfInstance(QStringLiteral("compound%1").arg(i));
+        cases[i].utf8 = windowOfInstance(QStringLiteral("utf8title%1").arg(i));
+        ASSERT_FALSE(cases[i].compound.isEmpty() || cases[i].utf8.isEmpty()) << cases[i].locale;
+        ASSERT_TRUE(property(cases[i].compound, QStringLiteral("WM_NAME")).contains(QLatin1String("COMPOUND_TEXT")))
+            << "xterm wrote " << property(cases[i].compound, QStringLiteral("WM_NAME")).toStdString();
+    }
+    DockRun run({ { QStringLiteral("hideMainButton"), true }, { QStringLiteral("showLunchpadButton"), false },
+        { QStringLiteral("disablePreview"), true } });
+    ASSERT_GT(run.start(), 0);
+
+    const QString piece = QStringLiteral("orbitShelf preview title");
+    // The title chip of the window's button, once it is drawn and still.
+    const auto chipOf = [&](const QString& window) {
+        movePointer(QPoint(960, 400));
+        waitUntil([&] { return visibleWindowsNamed(piece).isEmpty(); });
+        std::optional<QRect> button;
+        if (!waitUntil([&] {
+                return (button = run.loggedRect(QStringLiteral("window button %1 at ").arg(window))).has_value();
+            }))
+            return QImage();
+        const qsizetype from = run.log().size();
+        const QString shown = QStringLiteral("preview of window %1 shown").arg(window);
+        int nudge = 0;
+        QString chip;
+        if (!waitUntil([&] {
+                movePointer(button->center() + QPoint(nudge++ % 2, 0));
+                return waitUntil([&] { return run.log().mid(from).contains(shown); }, std::chrono::milliseconds(500))
+                    && !(chip = visibleWindowsNamed(piece).value(0)).isEmpty();
+            }))
+            return QImage();
+        QImage image, before;
+        waitUntil([&] {
+            before = std::exchange(image, screenArea(windowGeometry(chip)));
+            return !image.isNull() && image == before;
+        });
+        return image;
+    };
+    for (Case& c : cases) {
+        c.compoundChip = chipOf(c.compound);
+        c.utf8Chip = chipOf(c.utf8);
+        ASSERT_FALSE(c.compoundChip.isNull() || c.utf8Chip.isNull()) << c.locale << run.log().toStdString();
+        EXPECT_EQ(c.compoundChip.size(), c.utf8Chip.size()) << c.locale;
+        EXPECT_TRUE(c.compoundChip == c.utf8Chip) << c.locale << ": the title written as COMPOUND_TEXT draws "
+                                                  << "otherwise than the same title as UTF-8";
+    }
+    // The chips show their text: the two titles draw apart.
+    EXPECT_FALSE(cases[0].utf8Chip == cases[1].utf8Chip);
+    movePointer(QPoint(960, 400));
+}

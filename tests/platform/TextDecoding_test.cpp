@@ -1,6 +1,10 @@
 #include "platform/x11/TextDecoding.h"
+#include "platform/x11/XConnection.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
 
 using platform::x11::decodeCompoundText;
 
@@ -131,4 +135,41 @@ TEST(CompoundText, WhatCannotBeReadStaysVisibleAsReplacements)
         {"UTF-8 ended by a designation", b({0x1b, 0x25, 0x47, 0xc3, 0xa9, 0x1b, 0x2d, 0x46, 0xe1}),
             QStringLiteral("éα")},
     });
+}
+
+namespace {
+// A property reply as the server sends it: the header, then the bytes.
+platform::x11::Reply<xcb_get_property_reply_t> reply(xcb_atom_t type, const QByteArray& value)
+{
+    auto* r = static_cast<xcb_get_property_reply_t*>(calloc(1, sizeof(xcb_get_property_reply_t) + value.size()));
+    r->type = type;
+    r->format = 8;
+    r->value_len = uint32_t(value.size());
+    r->length = uint32_t((value.size() + 3) / 4);
+    memcpy(r + 1, value.constData(), size_t(value.size()));
+    return platform::x11::owned(r);
+}
+} // namespace
+
+// Titles and classes are decoded by the type their writer gave them.
+TEST(CompoundText, TitlesAndClassesAreReadByTheirType)
+{
+    platform::x11::Atoms atoms {};
+    atoms.utf8String = 300;
+    atoms.compoundText = 301;
+    atoms.text = 302;
+    const QByteArray greek = b({0x1b, 0x2d, 0x46, 0xe1, 0xe2});
+    EXPECT_EQ(platform::x11::textProperty(reply(atoms.compoundText, greek).get(), atoms), QStringLiteral("αβ"));
+    EXPECT_EQ(platform::x11::textProperty(reply(atoms.text, greek).get(), atoms), QStringLiteral("αβ"));
+    EXPECT_EQ(platform::x11::textProperty(reply(XCB_ATOM_STRING, "\xe1").get(), atoms), QStringLiteral("á"));
+    EXPECT_EQ(platform::x11::textProperty(reply(atoms.utf8String, "\xce\xb1").get(), atoms), QStringLiteral("α"));
+
+    using Class = std::pair<QString, QString>;
+    EXPECT_EQ(platform::x11::classProperty(reply(atoms.compoundText, greek + '\0' + greek + '\0').get(), atoms),
+        Class(QStringLiteral("αβ"), QStringLiteral("αβ")));
+    EXPECT_EQ(platform::x11::classProperty(reply(atoms.utf8String, QByteArrayLiteral("\xce\xb1\0B\0")).get(), atoms),
+        Class(QStringLiteral("α"), QStringLiteral("B")));
+    EXPECT_EQ(platform::x11::classProperty(reply(XCB_ATOM_STRING, QByteArrayLiteral("xterm\0XTerm\0")).get(), atoms),
+        Class(QStringLiteral("xterm"), QStringLiteral("XTerm")));
+    EXPECT_EQ(platform::x11::classProperty(nullptr, atoms), Class());
 }
