@@ -127,7 +127,8 @@ TEST(HoverPreview, ATitleInTheLocalesOwnCharacterSetShowsAsItsUtf8Form)
     std::vector<Case> cases { { "ja_JP.UTF-8", QStringLiteral("日本語のウィンドウ") },
         { "el_GR.UTF-8", QStringLiteral("Καλημέρα κόσμε") } };
     for (const Case& c : cases)
-        ASSERT_TRUE(localeExists(QString::fromLatin1(c.locale).replace(QLatin1String("UTF-8"), QLatin1String("utf8"))))
+        ASSERT_TRUE(localeExists(
+            QString::fromLatin1(c.locale).replace(QLatin1String("UTF-8"), QLatin1String("utf8"))))
             << "the locale " << c.locale << " is missing: scripts/deps generates it";
 
     Clients clients;
@@ -146,7 +147,8 @@ TEST(HoverPreview, ATitleInTheLocalesOwnCharacterSetShowsAsItsUtf8Form)
         cases[i].compound = windowOfInstance(QStringLiteral("compound%1").arg(i));
         cases[i].utf8 = windowOfInstance(QStringLiteral("utf8title%1").arg(i));
         ASSERT_FALSE(cases[i].compound.isEmpty() || cases[i].utf8.isEmpty()) << cases[i].locale;
-        ASSERT_TRUE(property(cases[i].compound, QStringLiteral("WM_NAME")).contains(QLatin1String("COMPOUND_TEXT")))
+        ASSERT_TRUE(
+            property(cases[i].compound, QStringLiteral("WM_NAME")).contains(QLatin1String("COMPOUND_TEXT")))
             << "xterm wrote " << property(cases[i].compound, QStringLiteral("WM_NAME")).toStdString();
     }
     DockRun run({ { QStringLiteral("hideMainButton"), true }, { QStringLiteral("showLunchpadButton"), false },
@@ -160,7 +162,8 @@ TEST(HoverPreview, ATitleInTheLocalesOwnCharacterSetShowsAsItsUtf8Form)
         waitUntil([&] { return visibleWindowsNamed(piece).isEmpty(); });
         std::optional<QRect> button;
         if (!waitUntil([&] {
-                return (button = run.loggedRect(QStringLiteral("window button %1 at ").arg(window))).has_value();
+                return (button = run.loggedRect(QStringLiteral("window button %1 at ").arg(window)))
+                    .has_value();
             }))
             return QImage();
         const qsizetype from = run.log().size();
@@ -169,7 +172,8 @@ TEST(HoverPreview, ATitleInTheLocalesOwnCharacterSetShowsAsItsUtf8Form)
         QString chip;
         if (!waitUntil([&] {
                 movePointer(button->center() + QPoint(nudge++ % 2, 0));
-                return waitUntil([&] { return run.log().mid(from).contains(shown); }, std::chrono::milliseconds(500))
+                return waitUntil([&] { return run.log().mid(from).contains(shown); },
+                           std::chrono::milliseconds(500))
                     && !(chip = visibleWindowsNamed(piece).value(0)).isEmpty();
             }))
             return QImage();
