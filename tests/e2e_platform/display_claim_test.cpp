@@ -45,7 +45,7 @@ TEST(X11DisplayClaim, OneOwnerPerNameAndTheNextTakesOverWhenItGoes)
 
 TEST(X11DisplayClaim, OfProgramsStartedTogetherExactlyOneOwns)
 {
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 20; ++round) {
         std::array<std::unique_ptr<DisplayClaim>, 4> claims;
         std::array<DisplayClaim::Outcome, 4> outcomes {};
         std::vector<std::unique_ptr<QThread>> starts;
