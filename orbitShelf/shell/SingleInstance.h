@@ -5,7 +5,8 @@
 
 #include <functional>
 
-// One orbitShelf per user and display. The claim is an flock(2) on a file in
+// One orbitShelf per display. The display's own claim is a selection owned at
+// the X server (platform/x11/X11DisplayClaim); besides it, an flock(2) on a file in
 // $XDG_RUNTIME_DIR named for the display: the kernel lets it go with the
 // process however it ends (kill -9 included), and the file never has to be
 // cleaned up. Held for the life of the object; children never inherit it.
@@ -41,6 +42,10 @@ inline constexpr char kSingleInstanceBusName[] = "io.orbitshelf.OrbitShelf";
 inline constexpr char kSingleInstanceObjectPath[] = "/io/orbitshelf/OrbitShelf";
 // The external events a start may name as its one argument.
 inline constexpr char kOnboardingWindowEvent[] = "OnboardingWindow";
+
+// The selection owned on the X server by the display's running instance,
+// without the screen's number.
+inline constexpr char kDisplayClaimPrefix[] = "_ORBITSHELF_S";
 
 // Said by a start that finds orbitShelf running on its display.
 inline constexpr char kAlreadyRunningMessage[] = "orbitShelf is already running.";

@@ -10,6 +10,7 @@
 #include "apps/DockBadgeReader.h"
 #include "platform/Services.h"
 #include "platform/TerminateSignals.h"
+#include "platform/x11/X11DisplayClaim.h"
 #include "platform/x11/X11Platform.h"
 #include "platform/x11/XConnection.h"
 #include "platform/x11/X11Services.h"
@@ -18,6 +19,7 @@
 #include "shell/AuxiliaryWindows.h"
 #include "shell/CommandLine.h"
 #include "shell/FeatureWiring.h"
+#include "shell/HomeFolder.h"
 #include "shell/OnboardingWindow.h"
 #include "shell/ProcessEnd.h"
 #include "shell/SettingsScene.h"
@@ -78,6 +80,15 @@ int main(int argc, char** argv)
         return 0;
     }
     installLogPolicy();
+    // Before anything reads a path: Qt takes the file system's root for the
+    // home of a process started without HOME.
+    {
+        QString error;
+        if (!ensureHomeIsSet(&error)) {
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+            return 1;
+        }
+    }
 
     // Tests run the binary on the offscreen platform; everything else needs
     // an X server. Under Wayland with XWayland, DISPLAY is set and Qt is
@@ -112,6 +123,25 @@ int main(int argc, char** argv)
             // A runtime folder we cannot write is no reason not to run.
             std::fprintf(stderr, "orbitShelf cannot tell whether it is already running: %s\n",
                 instanceLock->error().toLocal8Bit().constData());
+        }
+    }
+    // The lock and the bus name see only programs that share this one's
+    // runtime folder or session bus; the display sees every program on it.
+    // Asked after the lock: a relaunch then connects once the old process
+    // has gone, and takes its place at the X server (see below) rather than
+    // leaving it to the toolkit.
+    std::optional<platform::x11::DisplayClaim> displayClaim;
+    if (!offscreen) {
+        displayClaim.emplace(QByteArray(kDisplayClaimPrefix));
+        switch (displayClaim->claim(relaunched ? kRelaunchLockWaitMs : 0)) {
+        case platform::x11::DisplayClaim::Outcome::claimed:
+            break;
+        case platform::x11::DisplayClaim::Outcome::heldByAnother:
+            return handOverToRunningInstance(argc, argv);
+        case platform::x11::DisplayClaim::Outcome::failed:
+            std::fprintf(stderr, "orbitShelf cannot tell whether it is already running on this display: %s\n",
+                displayClaim->error().toLocal8Bit().constData());
+            break;
         }
     }
 

@@ -3,8 +3,10 @@
 #include "network/Network.h"
 #include "tests/support/X11TestTools.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ struct SecondStart {
     QString out;
     QString err;
 };
-enum class RuntimeFolder { same, unset };
+enum class RuntimeFolder { same, unset, other };
 SecondStart startAgain(const DockRun& run, const QStringList& arguments = {},
     const QString& busAddress = QString(), RuntimeFolder runtime = RuntimeFolder::same)
 {
@@ -29,8 +31,11 @@ SecondStart startAgain(const DockRun& run, const QStringList& arguments = {},
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.configHome());
     env.insert(QStringLiteral("XDG_DATA_HOME"), run.dataHome());
+    QTemporaryDir otherFolder;
     if (runtime == RuntimeFolder::same)
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.runtimeDir());
+    else if (runtime == RuntimeFolder::other)
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherFolder.path());
     else
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     if (!busAddress.isEmpty())
@@ -48,6 +53,32 @@ SecondStart startAgain(const DockRun& run, const QStringList& arguments = {},
     result.out = QString::fromUtf8(second.readAllStandardOutput());
     result.err = QString::fromUtf8(second.readAllStandardError());
     return result;
+}
+
+// The cardinals of a property as xprop prints them ("NAME(CARDINAL) = 1, 2").
+std::vector<int> cardinals(const QString& printed)
+{
+    std::vector<int> numbers;
+    for (const QString& n : printed.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
+        numbers.push_back(n.trimmed().toInt());
+    return numbers;
+}
+
+// The root window's _NET_WORKAREA for the first desktop: x, y, width, height.
+std::vector<int> workArea()
+{
+    std::vector<int> area = cardinals(runTool(QStringLiteral("xprop"), { "-root", "_NET_WORKAREA" }));
+    area.resize(4);
+    return area;
+}
+
+// The work area that the reserve of `dock` alone leaves of `whole`.
+std::vector<int> workAreaLeftBy(const std::vector<int>& whole, const QString& dock)
+{
+    std::vector<int> strut = cardinals(property(dock, QStringLiteral("_NET_WM_STRUT_PARTIAL")));
+    strut.resize(4);
+    const int left = strut[0], right = strut[1], top = strut[2], bottom = strut[3];
+    return { whole[0] + left, whole[1] + top, whole[2] - left - right, whole[3] - top - bottom };
 }
 
 bool barShown(const DockRun& run, qsizetype from = 0)
@@ -179,7 +210,7 @@ TEST(SingleInstance, AStartWithoutARuntimeFolderFindsTheRunningOneOnTheBus)
     const QString conf = run.configHome() + QStringLiteral("/orbitShelf/orbitShelf.conf");
     const QString settingsBefore = readText(conf);
 
-    // Its lock file lies elsewhere (in /tmp): only the bus name can tell.
+    // Its lock file lies elsewhere (in /tmp): the display and the bus tell.
     const SecondStart second = startAgain(run, {}, bus.address(), RuntimeFolder::unset);
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_EQ(second.out, QStringLiteral("orbitShelf is already running.\n"));
@@ -209,4 +240,48 @@ TEST(SingleInstance, VersionAndHelpAnswerWhetherOrNotOneRuns)
         // Only the running bar, and no window of an answering start.
         EXPECT_EQ(visibleWindowsNamed(QStringLiteral("orbitShelf dock")).size(), running ? 1 : 0);
     }
+}
+
+TEST(SingleInstance, StartsFromOtherEnvironmentsEndAndLeaveTheScreenToTheFirst)
+{
+    // The first cannot reach its session bus and keeps its lock in a folder
+    // no other start looks in: only the display can tell them it runs.
+    const QString deadBus = QStringLiteral("unix:path=/nonexistent/orbitShelf-bus");
+    const std::vector<int> whole = workArea();
+    DockRun run;
+    run.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), deadBus);
+    ASSERT_GT(run.start(), 0);
+    ASSERT_TRUE(barShown(run)) << run.log().toStdString();
+    const QString dock = waitForWindow(QStringLiteral("orbitShelf dock"));
+    ASSERT_FALSE(dock.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return workArea() != whole; })) << "the bar reserves nothing";
+    const QString conf = run.configHome() + QStringLiteral("/orbitShelf/orbitShelf.conf");
+    const QString settingsBefore = readText(conf);
+
+    struct Start {
+        const char* name;
+        RuntimeFolder runtime;
+        QStringList arguments;
+    };
+    // The last also asks for the onboarding window, which no bus can carry
+    // to the first: it still ends, and says so.
+    const Start starts[] = {
+        { "without a runtime folder", RuntimeFolder::unset, {} },
+        { "with another runtime folder", RuntimeFolder::other, { QStringLiteral("OnboardingWindow") } },
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        QElapsedTimer timer;
+        timer.start();
+        const SecondStart second = startAgain(run, start.arguments, deadBus, start.runtime);
+        EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+        EXPECT_LT(timer.elapsed(), 15000);
+        EXPECT_EQ(second.out, QStringLiteral("orbitShelf is already running.\n"));
+    }
+    EXPECT_EQ(visibleWindowsNamed(QStringLiteral("orbitShelf dock")).size(), 1);
+    std::vector<int> area;
+    EXPECT_TRUE(waitUntil([&] { return (area = workArea()) == workAreaLeftBy(whole, dock); }))
+        << "the work area is not the one bar's: height " << area[3] << " of " << whole[3];
+    EXPECT_EQ(readText(conf), settingsBefore) << "a later start wrote the settings";
+    EXPECT_TRUE(run.running());
 }
