@@ -177,6 +177,14 @@ namespace {
             return false;
         }
 
+        std::optional<quint16> keyCodeOfScanCode(quint32 nativeScanCode) override
+        {
+            // Qt's native scan code on X11 is the X key code.
+            if (!m_connection || nativeScanCode < 8 || nativeScanCode > 255)
+                return std::nullopt;
+            return appKeyCode(xcb_keycode_t(nativeScanCode));
+        }
+
         bool startModifierMonitor() override
         {
             if (!m_connection)
