@@ -114,8 +114,8 @@ XkbKeyboard::~XkbKeyboard()
 
 void XkbKeyboard::readKeymap()
 {
-    xkb_keymap* keymap = xkb_x11_keymap_new_from_device(
-        m_context, m_x->raw(), m_device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap
+        = xkb_x11_keymap_new_from_device(m_context, m_x->raw(), m_device, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap) {
         // The last one read stays: closer to the truth than none.
         qCWarning(lcXkb) << "the keyboard's new keymap could not be read";
