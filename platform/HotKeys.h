@@ -39,6 +39,15 @@ public:
         return std::nullopt;
     }
 
+    // The key a key event of our own windows names by its native scan code,
+    // as the programs take it for shortcuts: on a Russian layout the key
+    // that types "т" is N. None when the desktop cannot say.
+    virtual std::optional<quint16> keyCodeOfScanCode(quint32 nativeScanCode)
+    {
+        (void)nativeScanCode;
+        return std::nullopt;
+    }
+
     // Starts reporting modifier keys pressed and released anywhere
     // (modifierChanged); false with a logged reason when the desktop cannot.
     // Changes typed while this process holds the keyboard are not reported.

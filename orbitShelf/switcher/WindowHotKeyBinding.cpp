@@ -130,7 +130,15 @@ int ShortcutRegisterView::choiceTyped(const QKeyEvent& event) const
     if (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
         return -1;
     const QString text = event.text().toLower();
-    return text.size() == 1 && text != QLatin1String("-") ? findData(text) : -1;
+    if (text.size() == 1 && text != QLatin1String("-"))
+        if (const int index = findData(text); index >= 0)
+            return index;
+    // On a Russian layout the N key types "т": the key is taken as the
+    // programs take it for Alt+N.
+    platform::HotKeys* keys = platform::hotKeys();
+    const std::optional<quint16> code = keys ? keys->keyCodeOfScanCode(event.nativeScanCode()) : std::nullopt;
+    const QString character = code ? keyCodeCharacters().value(*code) : QString();
+    return character.isEmpty() ? -1 : findData(character);
 }
 
 void ShortcutRegisterView::keyPressEvent(QKeyEvent* event)

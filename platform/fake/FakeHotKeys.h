@@ -2,6 +2,7 @@
 
 #include "platform/HotKeys.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -35,6 +36,11 @@ public:
                 return true;
         return false;
     }
+    std::optional<quint16> keyCodeOfScanCode(quint32 nativeScanCode) override
+    {
+        const auto it = scanCodes.find(nativeScanCode);
+        return it == scanCodes.end() ? std::nullopt : std::optional(it->second);
+    }
     bool startModifierMonitor() override
     {
         m_monitoring = true;
@@ -49,6 +55,8 @@ public:
     // Another program holds this combination / the whole keyboard.
     std::set<std::pair<quint16, quint32>> taken;
     bool keyboardHeldElsewhere = false;
+    // What keyCodeOfScanCode says of each scan code; others: none.
+    std::map<quint32, quint16> scanCodes;
     // The keys down as the desktop would say; none: it cannot say.
     std::optional<std::set<quint16>> keysDown;
 

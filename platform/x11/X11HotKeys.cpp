@@ -5,6 +5,7 @@
 #include "platform/x11/RawInput.h"
 #include "platform/x11/X11EndRequests.h"
 #include "platform/x11/XConnection.h"
+#include "platform/x11/XkbKeyboard.h"
 
 #include <QLoggingCategory>
 #include <QSocketNotifier>
@@ -59,6 +60,7 @@ namespace {
             m_root = m_x->root();
             m_modifiers = std::make_unique<ModifierMap>();
             m_modifiers->read(*m_x);
+            m_keyboard = XkbKeyboard::open();
             m_notifier = std::make_unique<QSocketNotifier>(
                 xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
             connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { drainEvents(); });
@@ -173,6 +175,14 @@ namespace {
                     return true;
             }
             return false;
+        }
+
+        std::optional<quint16> keyCodeOfScanCode(quint32 nativeScanCode) override
+        {
+            // Qt's native scan code on X11 is the X key code.
+            if (!m_connection || nativeScanCode < 8 || nativeScanCode > 255)
+                return std::nullopt;
+            return appKeyCode(xcb_keycode_t(nativeScanCode));
         }
 
         bool startModifierMonitor() override
@@ -382,6 +392,13 @@ namespace {
         {
             if (!m_modifiers->symbols())
                 return std::nullopt;
+            // The switcher's keys count as the programs take them: the key
+            // left of 1 steps back on a Russian layout too, where it types
+            // "ё". Modifier keys mean the same in every group, and are
+            // read without asking the server.
+            if (m_keyboard && !m_modifiers->isModifierKey(code))
+                if (const auto keysym = m_keyboard->shortcutKeysym(code, false); keysym && *keysym)
+                    return keyCodeForKeysym(*keysym);
             return keyCodeForKeysym(xcb_key_symbols_get_keysym(m_modifiers->symbols(), code, 0));
         }
 
@@ -561,6 +578,7 @@ namespace {
         xcb_connection_t* m_connection = nullptr; // m_x's
         xcb_window_t m_root = XCB_WINDOW_NONE;
         std::unique_ptr<ModifierMap> m_modifiers;
+        std::unique_ptr<XkbKeyboard> m_keyboard; // null without XKB
         std::unique_ptr<QSocketNotifier> m_notifier;
         std::vector<Registration> m_registrations;
         quint32 m_nextReference = 1;

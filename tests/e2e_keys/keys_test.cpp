@@ -3,9 +3,12 @@
 // two keys come and go with the tool, and one chosen before it is kept for
 // it; Alt+Space stays the programs', the start-up notice names only keys the
 // Shortcut page moves, and a window's key never follows its window id to
-// another window, of another program or of its own.
+// another window, of another program or of its own. On a keyboard whose
+// layout in use is not Latin the keys count as the programs take them.
 #include "tests/support/X11TestTools.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <xcb/xcb.h>
@@ -181,7 +184,105 @@ QStringList mappedWindows(const QString& log)
     return ids;
 }
 
+// The keyboard's layouts, by setxkbmap, for as long as it lives; the
+// server's other tests get the US layout back.
+class Layouts final {
+public:
+    explicit Layouts(const QString& layouts) { set(layouts); }
+    ~Layouts() { set(QStringLiteral("us")); }
+    Layouts(const Layouts&) = delete;
+    Layouts& operator=(const Layouts&) = delete;
+    static void set(const QString& layouts) { runTool(QStringLiteral("setxkbmap"), { "-layout", layouts }); }
+};
+
+// X key codes of a PC keyboard (Xvfb's): the key's place, whatever the
+// layout makes it type.
+namespace place {
+constexpr uint8_t control = 37, alt = 64, tab = 23, leftOfOne = 49, c = 54, x = 53, n = 57;
+}
+
+// The clipboard history's texts, oldest first.
+QStringList keptTexts(const QString& storePath)
+{
+    QStringList texts;
+    {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept"));
+        db.setDatabaseName(storePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT text FROM Pasteboard ORDER BY \"create\"")))
+                while (q.next())
+                    texts << q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kept"));
+    return texts;
+}
+
 } // namespace
+
+TEST(NonLatinLayouts, CopiesTheSwitcherAndAWindowKeyGoByTheKeysPlace)
+{
+    // The xterm is never brought forward while the bar runs: the switcher
+    // lists it after the editor and the probe, the windows it saw come
+    // forward.
+    Layouts keyboard(QStringLiteral("us"));
+    Clients clients;
+    const auto xterm = clients.xterm(QStringLiteral("oldest"));
+    ASSERT_FALSE(xterm.id.isEmpty());
+    KeyProbe probe(clients);
+    ASSERT_FALSE(probe.window.id.isEmpty());
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    ASSERT_TRUE(installTools(run, { "Pasteboard" })) << run.log().toStdString();
+    const auto editor = clients.program(QStringLiteral("l3afpad"), {}, QStringLiteral("(Untitled)"));
+    ASSERT_FALSE(editor.id.isEmpty());
+    const auto bringForward = [](const QString& id) {
+        xdotool({ "windowactivate", "--sync", id });
+        return waitUntil([&] { return activeWindow() == id; });
+    };
+
+    // Ctrl with the C or X key, sent by key code: one record each, on a
+    // Cyrillic and a Greek first layout as on a US one.
+    for (const QString layouts : { QStringLiteral("ru,us"), QStringLiteral("gr,us"), QStringLiteral("us") })
+        for (const auto& [key, verb] : { std::pair { place::c, "copied" }, std::pair { place::x, "cut" } }) {
+            const QString text = QStringLiteral("%1 under %2").arg(QLatin1String(verb), layouts);
+            // Typed for real (GTK ignores sent events), in US.
+            Layouts::set(QStringLiteral("us"));
+            ASSERT_TRUE(bringForward(editor.id));
+            xdotool({ "key", "ctrl+a" });
+            xdotool({ "type", text });
+            xdotool({ "key", "ctrl+a" });
+            Layouts::set(layouts);
+            const qsizetype before = keptTexts(run.storePath()).size();
+            fakeKeys({ { place::control, true }, { key, true }, { key, false }, { place::control, false } });
+            EXPECT_TRUE(waitUntil([&] {
+                const QStringList kept = keptTexts(run.storePath());
+                return kept.size() == before + 1 && kept.back() == text;
+            })) << text.toStdString() << " kept: " << keptTexts(run.storePath()).join(" | ").toStdString();
+        }
+
+    // The editor bound to N; with Russian in use, Alt with the N key (which
+    // types "т") brings it forward.
+    Layouts::set(QStringLiteral("us"));
+    ASSERT_TRUE(bindAndStore(run, editor.id, QStringLiteral("n"))) << run.log().toStdString();
+    Layouts::set(QStringLiteral("ru,us"));
+    ASSERT_TRUE(bringForward(probe.window.id));
+    fakeKeys({ { place::alt, true }, { place::n, true }, { place::n, false }, { place::alt, false } });
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == editor.id; })) << activeWindowName().toStdString();
+
+    // The switcher: Alt+Tab, Tab, and the key left of 1 (Russian "ё") back
+    // to the probe.
+    fakeKeys({ { place::alt, true }, { place::tab, true }, { place::tab, false } });
+    ASSERT_TRUE(waitUntil(switcherShown)) << run.log().toStdString();
+    fakeKeys({ { place::tab, true }, { place::tab, false }, { place::leftOfOne, true },
+        { place::leftOfOne, false }, { place::alt, false } });
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == probe.window.id && !switcherShown(); }))
+        << "ended on " << activeWindowName().toStdString() << "\n"
+        << run.log().right(3000).toStdString();
+    EXPECT_TRUE(run.running());
+}
 
 TEST(ClipboardToolKeys, InstallBringsBothKeysAndRemoveGivesBothBack)
 {

@@ -458,6 +458,20 @@ void fakeClick(QPoint at)
     xcb_disconnect(c);
 }
 
+void fakeKeys(const std::vector<std::pair<uint8_t, bool>>& keys)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(c))
+        for (const auto& [keycode, press] : keys) {
+            xcb_test_fake_input(
+                c, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            // One at a time, as fingers type: a toolkit reads each with the
+            // state the one before left.
+            free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        }
+    xcb_disconnect(c);
+}
+
 QImage rootImage(const QRect& area)
 {
     QImage image;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orbitshelf::test {
@@ -129,6 +130,12 @@ QStringList releaseHeldInput();
 // of its own. Returns once the server has handled all three; where the
 // press went is the window manager's and the clients' to tell.
 void fakeClick(QPoint at);
+
+// Keys pressed (true) and let go (false) by X key code through XTest, in
+// order, as a keyboard sends them: the layout in use says what they type.
+// xdotool names key symbols instead, and types a symbol the layout in use
+// lacks with a key of its own. Returns once the server has handled them.
+void fakeKeys(const std::vector<std::pair<uint8_t, bool>>& keys);
 
 // What the screen shows in `area`, clipped to the root window: the root's
 // contents with every window over it, as a screen grabber reads them

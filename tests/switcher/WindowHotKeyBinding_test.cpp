@@ -1,7 +1,12 @@
 #include "tests/switcher/SwitcherFixture.h"
 
 #include "apps/SupportFolder.h"
+#include "apps/Windows.h"
+#include "platform/KeyCodes.h"
 #include "switcher/WindowHotKeyBinding.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 using namespace orbitshelf::test;
 
@@ -65,4 +70,28 @@ TEST(WindowHotKeyChoices, DigitsAndLettersButHAndPThenDisable)
     EXPECT_FALSE(choices.contains(QStringLiteral("p")));
     EXPECT_EQ(hotKeyChoiceLabel(QStringLiteral("a")), QStringLiteral("Alt + A"));
     EXPECT_EQ(hotKeyChoiceLabel(QStringLiteral("disable")), QStringLiteral("Disable"));
+}
+
+TEST_F(WindowHotKeyTest, ThePickerTakesAKeyOfANonLatinLayoutAsTheProgramsDo)
+{
+    auto window = std::make_shared<Windows>();
+    window->num = 4242;
+    ShortcutRegisterView picker(window);
+    const auto type = [&picker](const QString& text, quint32 scanCode) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, scanCode, 0, 0, text);
+        QCoreApplication::sendEvent(&picker, &press);
+    };
+    // The N key (X key code 57) on a Russian layout: "т".
+    hotKeys.scanCodes = { { 57, platform::keycode::n } };
+    type(QStringLiteral("т"), 57);
+    EXPECT_EQ(boundHotKeyOfWindow(4242), QStringLiteral("n"));
+    // The typed letter still goes first: "b" from a key the desktop calls N
+    // (another layout's letter there).
+    type(QStringLiteral("b"), 57);
+    EXPECT_EQ(boundHotKeyOfWindow(4242), QStringLiteral("b"));
+    // A key with no choice of its own changes nothing.
+    hotKeys.scanCodes = { { 36, platform::keycode::returnKey } };
+    type(QStringLiteral("ж"), 36);
+    type(QStringLiteral("ж"), 99);
+    EXPECT_EQ(boundHotKeyOfWindow(4242), QStringLiteral("b"));
 }
