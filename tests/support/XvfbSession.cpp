@@ -458,6 +458,20 @@ void fakeClick(QPoint at)
     xcb_disconnect(c);
 }
 
+void fakeKeyCodes(const std::vector<uint8_t>& codes)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(c)) {
+        for (const uint8_t code : codes)
+            xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+            xcb_test_fake_input(c, XCB_KEY_RELEASE, *it, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        // Answered once the server has handled the input before it.
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    xcb_disconnect(c);
+}
+
 QImage rootImage(const QRect& area)
 {
     QImage image;

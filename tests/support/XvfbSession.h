@@ -130,6 +130,12 @@ QStringList releaseHeldInput();
 // press went is the window manager's and the clients' to tell.
 void fakeClick(QPoint at);
 
+// Keys pressed by their X key codes, as a keyboard sends them: each pressed
+// in order through XTest, then let go in reverse order (37 then 54 is
+// Ctrl+C on a PC keyboard, whatever the layout). Returns once the server has
+// handled them all.
+void fakeKeyCodes(const std::vector<uint8_t>& codes);
+
 // What the screen shows in `area`, clipped to the root window: the root's
 // contents with every window over it, as a screen grabber reads them
 // (GetImage); a null image when nothing could be read.
