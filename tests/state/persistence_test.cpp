@@ -176,6 +176,9 @@ TEST_F(Store, AFailedSaveIsRolledBackAndNeverWrittenLater)
 
 TEST_F(Store, ASaveRefusedByAnotherProgramIsToldByWhatItLostAndWhy)
 {
+    // Another test's failure may still stand.
+    for (SaveKind kind : { SaveKind::Copies, SaveKind::Pins })
+        SaveFailures::shared().succeeded(kind);
     std::vector<std::pair<SaveKind, SaveCause>> told;
     const QMetaObject::Connection heard = QObject::connect(&SaveFailures::shared(), &SaveFailures::toTell,
         [&told](SaveKind kind, SaveCause cause) { told.emplace_back(kind, cause); });
