@@ -84,6 +84,8 @@ TEST(FullDisks, EachFailedSaveIsToldOnceAndQuitSaysWhatIsLost)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a small file system is mounted by root";
+    // Unmounted after the run has ended: a folder in use stays mounted.
+    std::optional<SmallDisk> settingsDisk, storeDisk;
     DockRun run;
     const QString settingsFile = run.configHome() + QStringLiteral("/orbitShelf/orbitShelf.conf");
     QByteArray settings;
@@ -92,9 +94,9 @@ TEST(FullDisks, EachFailedSaveIsToldOnceAndQuitSaysWhatIsLost)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         settings = file.readAll();
     }
-    const SmallDisk settingsDisk(QFileInfo(settingsFile).absolutePath());
-    const SmallDisk storeDisk(QFileInfo(run.storePath()).absolutePath());
-    ASSERT_TRUE(settingsDisk.mounted() && storeDisk.mounted());
+    settingsDisk.emplace(QFileInfo(settingsFile).absolutePath());
+    storeDisk.emplace(QFileInfo(run.storePath()).absolutePath());
+    ASSERT_TRUE(settingsDisk->mounted() && storeDisk->mounted());
     {
         QFile file(settingsFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -107,8 +109,9 @@ TEST(FullDisks, EachFailedSaveIsToldOnceAndQuitSaysWhatIsLost)
     xdotool({ "type", "--delay", "1", draft });
     ASSERT_TRUE(waitUntil([&] { return draftOf(run) == draft; })) << run.log().toStdString();
     const QString hub = QStringLiteral("orbitShelf tools");
+    // A click elsewhere closes the hub.
     ASSERT_TRUE(waitUntil([&] {
-        xdotool({ "key", "Escape" });
+        click(QPoint(1800, 100));
         return waitUntil([&] { return visibleWindowsNamed(hub).isEmpty(); }, std::chrono::milliseconds(1000));
     })) << run.log().toStdString();
 
@@ -119,7 +122,7 @@ TEST(FullDisks, EachFailedSaveIsToldOnceAndQuitSaysWhatIsLost)
     const QString copiesLost = QStringLiteral("The clipboard history could not be saved / The disk is full.");
 
     // The settings' folder full, then the bar moved from its menu.
-    settingsDisk.fill();
+    settingsDisk->fill();
     const qsizetype full = run.log().size();
     ASSERT_TRUE(openSettingsMenu(run, full, 0)) << run.log().toStdString();
     QElapsedTimer told;
@@ -141,10 +144,15 @@ TEST(FullDisks, EachFailedSaveIsToldOnceAndQuitSaysWhatIsLost)
     click(newNote->center());
     ASSERT_TRUE(waitUntil([&] { return notesHolding(run, draft) == 1; }))
         << run.log().mid(full).toStdString();
+    // Typed into the editor again: the button took the keyboard.
+    const std::optional<QRect> editorAt
+        = loggedRectIn(run.log().mid(notesAgain), QStringLiteral("note editor at "));
+    ASSERT_TRUE(editorAt);
+    click(editorAt->center());
     xdotool({ "type", "--delay", "1", "never written" });
 
     // The store's folder full, then a copy in an editor, by key codes.
-    storeDisk.fill();
+    storeDisk->fill();
     Clients clients;
     const auto editor = clients.program(QStringLiteral("l3afpad"), {}, QStringLiteral("(Untitled)"));
     ASSERT_FALSE(editor.id.isEmpty());
@@ -195,12 +203,16 @@ TEST(FullDisks, EachFailedSaveIsToldOnceAndQuitSaysWhatIsLost)
 
     // Room again: the draft stored as a note is not brought back, and the
     // store is whole.
-    settingsDisk.makeRoom();
-    storeDisk.makeRoom();
+    EXPECT_EQ(draftOf(run), draft) << "the file still holds the draft stored as a note";
+    settingsDisk->makeRoom();
+    storeDisk->makeRoom();
     const qsizetype restarted = run.log().size();
     ASSERT_GT(run.start(), 0);
     ASSERT_TRUE(waitUntil([&] {
         return loggedRectIn(run.log().mid(restarted), QStringLiteral("main button at ")).has_value();
+    })) << run.log().mid(restarted).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return run.log().mid(restarted).contains(QLatin1String("already stored as a note"));
     })) << run.log().mid(restarted).toStdString();
     EXPECT_TRUE(waitUntil([&] { return draftOf(run).isEmpty(); }))
         << "draft at the next start: " << draftOf(run).toStdString();
