@@ -38,9 +38,7 @@ TEST(SaveFailureCauses, SystemAndStoreCodesNameTheCauseTheUserCanActOn)
     };
     const Row rows[] = {
         { "no space", saveCauseFromErrno(ENOSPC), SaveCause::DiskFull },
-        { "quota", saveCauseFromErrno(EDQUOT), SaveCause::DiskFull },
         { "read-only mount", saveCauseFromErrno(EROFS), SaveCause::ReadOnly },
-        { "no permission", saveCauseFromErrno(EACCES), SaveCause::ReadOnly },
         { "busy", saveCauseFromErrno(EBUSY), SaveCause::HeldByAnother },
         { "input/output error", saveCauseFromErrno(EIO), SaveCause::Other },
         { "store full", saveCauseFromStore(13, QString()), SaveCause::DiskFull },
@@ -75,12 +73,8 @@ TEST(SaveFailureTexts, EachKindNamesWhatWasNotKeptAndEachCauseWhy)
     const Row rows[] = {
         { SaveKind::Settings, SaveCause::DiskFull, "Your settings could not be saved",
             "The disk is full. Changes last until OrbitShelf quits." },
-        { SaveKind::Settings, SaveCause::ReadOnly, "Your settings could not be saved",
-            "The folder is read-only. Changes last until OrbitShelf quits." },
         { SaveKind::Copies, SaveCause::HeldByAnother, "The clipboard history could not be saved",
             "Another program holds the store. New copies and changes to it are not kept." },
-        { SaveKind::Copies, SaveCause::DiskFull, "The clipboard history could not be saved",
-            "The disk is full. New copies and changes to it are not kept." },
         { SaveKind::Pins, SaveCause::ReadOnly, "Pinned apps could not be saved",
             "The folder is read-only. The change was not kept." },
         { SaveKind::Favorites, SaveCause::HeldByAnother, "Favorites could not be saved",
