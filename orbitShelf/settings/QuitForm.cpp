@@ -18,6 +18,22 @@
 
 static Q_LOGGING_CATEGORY(lcQuit, "orbitshelf.settings.quit")
 
+std::optional<std::pair<QString, QString>> saveBeforeQuitting()
+{
+    // Written now rather than on the way out, where nobody could be told.
+    QuitSaving::shared().run();
+    if (UserDefaults::sync())
+        return std::nullopt;
+    const SaveCause cause = SaveFailures::shared().failing(SaveKind::Settings).value_or(SaveCause::Other);
+    const bool draft = AppState::shared().note.id().isEmpty() && !AppState::shared().note.content().isEmpty();
+    return std::make_pair(draft
+            ? QCoreApplication::translate("QuitForm", "Your settings and the note draft could not be saved.")
+            : QCoreApplication::translate("QuitForm", "Your settings could not be saved."),
+        saveCauseSentence(cause) + QLatin1Char(' ')
+            + QCoreApplication::translate(
+                "QuitForm", "Changes made since then are lost when OrbitShelf quits now."));
+}
+
 QuitServices standardQuitServices(QWidget* owner)
 {
     QuitServices services;
@@ -49,22 +65,7 @@ QuitServices standardQuitServices(QWidget* owner)
         });
     };
     services.quit = [] { QCoreApplication::quit(); };
-    services.saveBeforeQuit = []() -> std::optional<std::pair<QString, QString>> {
-        // Written now rather than on the way out, where nobody could be told.
-        QuitSaving::shared().run();
-        if (UserDefaults::sync())
-            return std::nullopt;
-        const SaveCause cause = SaveFailures::shared().failing(SaveKind::Settings).value_or(SaveCause::Other);
-        const bool draft
-            = AppState::shared().note.id().isEmpty() && !AppState::shared().note.content().isEmpty();
-        return std::make_pair(draft
-                ? QCoreApplication::translate(
-                    "QuitForm", "Your settings and the note draft could not be saved.")
-                : QCoreApplication::translate("QuitForm", "Your settings could not be saved."),
-            saveCauseSentence(cause) + QLatin1Char(' ')
-                + QCoreApplication::translate(
-                    "QuitForm", "Changes made since then are lost when OrbitShelf quits now."));
-    };
+    services.saveBeforeQuit = &saveBeforeQuitting;
     return services;
 }
 

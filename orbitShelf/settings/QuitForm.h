@@ -32,6 +32,10 @@ struct QuitServices {
     std::function<std::optional<std::pair<QString, QString>>()> saveBeforeQuit;
 };
 class QWidget;
+// Writes what a quit writes (the note draft, the settings still unwritten)
+// and says what could not be written, as an alert's text and informative
+// text; nothing when all of it was written.
+std::optional<std::pair<QString, QString>> saveBeforeQuitting();
 // The program's own: the web client (when this build has a service), the platform's trust check (X11 has no
 // gate), timers on the main thread, a message box over `owner` (the quit
 // window stays above others, so a box of its own would hide behind it;
