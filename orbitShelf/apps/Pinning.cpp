@@ -1,7 +1,9 @@
 #include "apps/Pinning.h"
 
 #include "state/AppState.h"
+#include "state/AppIdentity.h"
 #include "state/ImageFiles.h"
+#include "state/SaveFailures.h"
 #include "apps/ActiveApp.h"
 #include "apps/SupportFolder.h"
 #include "platform/AppIdentity.h"
@@ -181,10 +183,12 @@ bool pinApp(int32_t pid, PersistenceController& store)
     // a failed write leaves nothing half-made behind.
     const QString fileName = app->appBundleName.value_or(QStringLiteral("app icon")) + QStringLiteral(".png");
     const auto url = appSupportDirectory(fileName);
-    if (!url)
+    if (!url || !savePNG(resized(iconImage(*app), QSizeF(kIconSide, kIconSide)), url->toLocalFile())) {
+        qCWarning(lcPinning) << "pinning process" << pid << "failed: its icon could not be written";
+        SaveFailures::shared().failed(
+            SaveKind::Pins, refinedByFolder(SaveCause::Other, applicationSupportFolder()));
         return false;
-    if (!savePNG(resized(iconImage(*app), QSizeF(kIconSide, kIconSide)), url->toLocalFile()))
-        return false;
+    }
 
     // Without a desktop entry nothing else knows how to start it again.
     if (!app->bundleIdentifier || app->bundleIdentifier->isEmpty()) {

@@ -7,6 +7,8 @@
 #include "apps/RunningApps.h"
 #include "dock/windows/DockWindows.h"
 #include "settings/LaunchAtLogin.h"
+#include "settings/QuitForm.h"
+#include "widgets/AlertBox.h"
 #include "widgets/ScrollIndicators.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -146,7 +149,15 @@ GeneralSettingsServices standardGeneralSettingsServices()
         if (pid > 0 && pid != int32_t(::getpid()))
             ::kill(pid, SIGTERM);
     };
-    s.quitApplication = [] { QCoreApplication::quit(); };
+    s.quitApplication = [] {
+        // What could not be written is said before the program ends.
+        if (const auto unsaved = saveBeforeQuitting()) {
+            QMessageBox* box = openAlertBox(unsaved->first, unsaved->second);
+            QObject::connect(box, &QObject::destroyed, [] { QCoreApplication::quit(); });
+            return;
+        }
+        QCoreApplication::quit();
+    };
     s.needUpdate = [] { return AppState::shared().needUpdate; };
     s.siteUrl = vendorSiteAddress();
     s.siteName = QUrl(s.siteUrl).host();

@@ -4,6 +4,10 @@
 #include "network/ServiceRequests.h"
 #include "platform/Accessibility.h"
 #include "platform/Platform.h"
+#include "state/AppState.h"
+#include "state/QuitSaving.h"
+#include "state/SaveFailures.h"
+#include "state/UserDefaults.h"
 #include "widgets/AlertBox.h"
 
 #include <QCoreApplication>
@@ -13,6 +17,22 @@
 #include <QTimer>
 
 static Q_LOGGING_CATEGORY(lcQuit, "orbitshelf.settings.quit")
+
+std::optional<std::pair<QString, QString>> saveBeforeQuitting()
+{
+    // Written now rather than on the way out, where nobody could be told.
+    QuitSaving::shared().run();
+    if (UserDefaults::sync())
+        return std::nullopt;
+    const SaveCause cause = SaveFailures::shared().failing(SaveKind::Settings).value_or(SaveCause::Other);
+    const bool draft = AppState::shared().note.id().isEmpty() && !AppState::shared().note.content().isEmpty();
+    return std::make_pair(draft
+            ? QCoreApplication::translate("QuitForm", "Your settings and the note draft could not be saved.")
+            : QCoreApplication::translate("QuitForm", "Your settings could not be saved."),
+        saveCauseSentence(cause) + QLatin1Char(' ')
+            + QCoreApplication::translate(
+                "QuitForm", "Changes made since then are lost when OrbitShelf quits now."));
+}
 
 QuitServices standardQuitServices(QWidget* owner)
 {
@@ -45,6 +65,7 @@ QuitServices standardQuitServices(QWidget* owner)
         });
     };
     services.quit = [] { QCoreApplication::quit(); };
+    services.saveBeforeQuit = &saveBeforeQuitting;
     return services;
 }
 
@@ -135,10 +156,10 @@ void QuitForm::quitWithFeedback()
                 if (!ok) {
                     qCWarning(lcQuit) << "feedback not sent:" << failure;
                     if (alert) {
-                        progress->alerting = true;
+                        ++progress->alerting;
                         alert(QStringLiteral("Your feedback could not be sent."),
                             failure + QStringLiteral(" OrbitShelf quits now."), [progress] {
-                                progress->alerting = false;
+                                --progress->alerting;
                                 quitWhenReady(*progress);
                             });
                         return;
@@ -151,6 +172,19 @@ void QuitForm::quitWithFeedback()
     }
     if (m_services.trackFeature)
         m_services.trackFeature(QStringLiteral("QuitButtonInQuitView"));
+    if (m_services.saveBeforeQuit) {
+        if (const auto unsaved = m_services.saveBeforeQuit()) {
+            qCWarning(lcQuit).noquote()
+                << "quitting with unsaved changes:" << unsaved->first << unsaved->second;
+            if (m_services.alert) {
+                ++progress->alerting;
+                m_services.alert(unsaved->first, unsaved->second, [progress] {
+                    --progress->alerting;
+                    quitWhenReady(*progress);
+                });
+            }
+        }
+    }
     if (!m_services.after) {
         progress->delayPassed = true;
         quitWhenReady(*progress);
@@ -169,7 +203,7 @@ void QuitForm::quitWithFeedback()
 
 void QuitForm::quitWhenReady(Progress& progress)
 {
-    if (progress.quit || progress.alerting || !progress.answered || !progress.delayPassed)
+    if (progress.quit || progress.alerting > 0 || !progress.answered || !progress.delayPassed)
         return;
     progress.quit = true;
     qCInfo(lcQuit) << "quitting from the quit dialog";

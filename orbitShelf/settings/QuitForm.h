@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // What the quit dialog needs from outside. Tests script them, the clock too.
 struct QuitServices {
@@ -25,8 +27,15 @@ struct QuitServices {
     std::function<void(const QString& message, const QString& informative, std::function<void()> closed)>
         alert;
     std::function<void()> quit;
+    // Writes what a quit writes and says what could not be written, as an
+    // alert's text and informative text; nothing when all of it was written.
+    std::function<std::optional<std::pair<QString, QString>>()> saveBeforeQuit;
 };
 class QWidget;
+// Writes what a quit writes (the note draft, the settings still unwritten)
+// and says what could not be written, as an alert's text and informative
+// text; nothing when all of it was written.
+std::optional<std::pair<QString, QString>> saveBeforeQuitting();
 // The program's own: the web client (when this build has a service), the platform's trust check (X11 has no
 // gate), timers on the main thread, a message box over `owner` (the quit
 // window stays above others, so a box of its own would hide behind it;
@@ -61,8 +70,9 @@ public:
 
     // Sends the text (when there is one) and the usage report, then quits
     // once the service has answered and 0.5 s have passed, and no later than
-    // 5 s after the press. A failed send is shown before the quit, which
-    // waits until that alert is closed. Runs once: later presses do nothing.
+    // 5 s after the press. A failed send, and settings or a note draft that
+    // could not be written, are shown before the quit, which waits until
+    // those alerts are closed. Runs once: later presses do nothing.
     void quitWithFeedback();
     bool pressed() const { return m_pressed; }
 
@@ -75,7 +85,7 @@ private:
         bool answered = false;
         bool delayPassed = false;
         bool quit = false;
-        bool alerting = false; // the user reads why the send failed first
+        int alerting = 0; // the user reads why the send failed, or what was not saved, first
         std::function<void()> quitProgram;
     };
     static void quitWhenReady(Progress& progress);

@@ -537,6 +537,14 @@ void showUnreadableSettingsToast(const QString& keptCopy)
     showNoticeToast(title, detail);
 }
 
+void showSaveFailureToast(SaveKind kind, SaveCause cause)
+{
+    const SaveFailureText text = saveFailureText(kind, cause);
+    // The log tells what the user was shown, also to the end-to-end tests.
+    qCInfo(lcAuxWindows).noquote() << "save failure told:" << text.title << "/" << text.detail;
+    showNoticeToast(text.title, text.detail);
+}
+
 void dismissToastWindow()
 {
     toastPicture().reset();

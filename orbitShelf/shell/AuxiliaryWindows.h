@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/SaveFailures.h"
 #include "widgets/CustomWindow.h"
 
 #include <QPointer>
@@ -36,6 +37,8 @@ void prepareTakenHotKeysNotice(const QStringList& keys);
 // Main thread. The same kind of toast telling that the settings file could
 // not be read and where it was kept (`keptCopy`).
 void showUnreadableSettingsToast(const QString& keptCopy);
+// Main thread. The same kind of toast telling what could not be saved and why.
+void showSaveFailureToast(SaveKind kind, SaveCause cause);
 
 // Main thread. The settings window: made on the first call, starting on
 // "General", on the screen of `screenID` (the bar that asked for it; the

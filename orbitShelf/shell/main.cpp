@@ -4,6 +4,7 @@
 #include "state/AppState.h"
 #include "state/Logging.h"
 #include "state/PrivateFiles.h"
+#include "state/SaveFailures.h"
 #include "state/ShownTexts.h"
 #include "state/UserDefaults.h"
 #include "apps/AXEventThread.h"
@@ -24,6 +25,7 @@
 #include "shell/ProcessEnd.h"
 #include "shell/SettingsScene.h"
 #include "shell/SingleInstance.h"
+#include "tools/NoteModel.h"
 #include "widgets/AlertBox.h"
 #include "widgets/ClearTextEditors.h"
 
@@ -193,6 +195,12 @@ int main(int argc, char** argv)
         platform::install(std::move(*x11));
     }
 
+    // A save that fails is told once while it keeps failing; queued, so that
+    // the notice is never made inside the write (the settings' lock is held
+    // by none then) and one failing at start shows once the screens are known.
+    QObject::connect(
+        &SaveFailures::shared(), &SaveFailures::toTell, &app,
+        [](SaveKind kind, SaveCause cause) { showSaveFailureToast(kind, cause); }, Qt::QueuedConnection);
     AppState::shared();
     installMessageBoxAlerts();
     wireFeatures();
@@ -220,13 +228,20 @@ int main(int argc, char** argv)
         // is shown why there is no bar, and where the store lies, before the
         // process ends. The file stays exactly as it was found.
         if (!offscreen) {
+            // SQLite calls a store it found no space for a "disk I/O error".
+            const SaveCause cause = refinedByFolder(saveCauseFromStore(0, *error), applicationSupportFolder());
+            const QString why
+                = cause == SaveCause::Other ? QString() : saveCauseSentence(cause) + QLatin1Char(' ');
             showAlert(message,
-                QStringLiteral("The store %1 was left as it is.")
-                    .arg(QDir::toNativeSeparators(PersistenceController::defaultStorePath())));
+                why
+                    + QStringLiteral("The store %1 was left as it is.")
+                          .arg(QDir::toNativeSeparators(PersistenceController::defaultStorePath())));
             waitUntilAlertsClosed();
         }
         return 1;
     }
+
+    forgetDraftSavedAsNote(AppState::shared(), PersistenceController::shared());
 
     // Applications announce badge counts whenever they like; listen from the
     // start so that none sent before the first tick is missed.

@@ -4,6 +4,7 @@
 #include "state/Logging.h"
 #include "state/PasteboardRecord.h"
 #include "state/PrivateFiles.h"
+#include "state/SaveFailures.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -62,6 +63,27 @@ QString describe(const QSqlError& error)
     if (text.isEmpty())
         text = error.text();
     return text;
+}
+
+// What the user is told a failed save lost. The list of installed tools is
+// written only from the settings window's Plugins page, which logs it.
+std::optional<SaveKind> savedAs(Entity entity)
+{
+    switch (entity) {
+    case Entity::Favorite:
+        return SaveKind::Favorites;
+    case Entity::PinnedApps:
+        return SaveKind::Pins;
+    case Entity::Note:
+    case Entity::Tag:
+        return SaveKind::Notes;
+    case Entity::Pasteboard:
+    case Entity::PasteboardCategory:
+        return SaveKind::Copies;
+    case Entity::Plugins:
+        break;
+    }
+    return std::nullopt;
 }
 
 // Schema 2: the clipboard history's queries (a day newest first, the marked
@@ -501,12 +523,23 @@ bool PersistenceController::save()
         return true;
     std::vector<Change> changes;
     changes.swap(m_pending);
+    std::set<SaveKind> kinds;
+    for (const Change& c : changes)
+        if (const auto kind = savedAs(c.entity))
+            kinds.insert(*kind);
+    auto failed = [&](const QString& what, const QSqlError& error) {
+        qCWarning(lcStore).noquote() << what << describe(error);
+        const SaveCause cause
+            = refinedByFolder(saveCauseFromStore(error.nativeErrorCode().toInt(), describe(error)),
+                QFileInfo(m_path).absolutePath());
+        for (SaveKind kind : kinds)
+            SaveFailures::shared().failed(kind, cause);
+        return false;
+    };
 
     QSqlDatabase db = QSqlDatabase::database(m_connection);
-    if (!db.transaction()) {
-        qCWarning(lcStore) << "save failed, changes dropped:" << describe(db.lastError());
-        return false;
-    }
+    if (!db.transaction())
+        return failed(QStringLiteral("save failed, changes dropped:"), db.lastError());
     std::set<Entity> touched;
     for (const Change& c : changes) {
         const EntityDefinition& def = entityDefinition(c.entity);
@@ -552,17 +585,19 @@ bool PersistenceController::save()
             q.addBindValue(b);
         ok = ok && q.exec();
         if (!ok) {
-            qCWarning(lcStore) << "save failed, changes rolled back:" << describe(q.lastError());
+            const QSqlError error = q.lastError();
             db.rollback();
-            return false;
+            return failed(QStringLiteral("save failed, changes rolled back:"), error);
         }
         touched.insert(c.entity);
     }
     if (!db.commit()) {
-        qCWarning(lcStore) << "save failed at commit, changes rolled back:" << describe(db.lastError());
+        const QSqlError error = db.lastError();
         db.rollback();
-        return false;
+        return failed(QStringLiteral("save failed at commit, changes rolled back:"), error);
     }
+    for (SaveKind kind : kinds)
+        SaveFailures::shared().succeeded(kind);
     for (Entity e : touched)
         emit entityChanged(e);
     return true;

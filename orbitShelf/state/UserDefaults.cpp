@@ -3,6 +3,7 @@
 #include "state/AppIdentity.h"
 #include "state/Logging.h"
 #include "state/PrivateFiles.h"
+#include "state/SaveFailures.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -43,7 +44,10 @@ struct Store {
     QMutex lock;
     std::unique_ptr<QSettings> settings;
     QString overridePath;
-    bool reportedWriteFailure = false;
+    // Whether the last write reached the file. QSettings keeps its first
+    // error for good: a write after a failed one is judged by a new object
+    // on the same file, which takes over the changes still unwritten.
+    bool lastWriteFailed = false;
     // Where the unreadable file of this run was kept, told to the user once.
     QString unreadableCopy;
     // What was read since the last write: the bar reads the same few
@@ -89,11 +93,12 @@ struct Store {
                     unreadableCopy = copy;
                     qCWarning(lcApp).noquote()
                         << "the settings file" << settings->fileName()
-                        << "could not be read; unreadable settings use their defaults; it was kept as" << copy;
+                        << "could not be read; unreadable settings use their defaults; it was kept as"
+                        << copy;
                 } else {
-                    qCWarning(lcApp).noquote() << "the settings file" << settings->fileName()
-                                               << "could not be read, and no copy of it could be made in"
-                                               << copy;
+                    qCWarning(lcApp).noquote()
+                        << "the settings file" << settings->fileName()
+                        << "could not be read, and no copy of it could be made in" << copy;
                 }
             }
         }
@@ -123,27 +128,83 @@ QVariant value(const QString& key)
     return read;
 }
 
+namespace {
+
+    // Under the lock: flushes and tells whether the file now holds every change;
+    // the cause when it does not.
+    std::optional<SaveCause> flush(Store& s)
+    {
+        if (s.lastWriteFailed) {
+            // Made before the old one goes, so that the file's unwritten
+            // changes, which objects on one file share, are not dropped.
+            auto fresh = s.overridePath.isEmpty()
+                ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                    QString::fromLatin1(kOrganisationName), QString::fromLatin1(kApplicationName))
+                : std::make_unique<QSettings>(s.overridePath, QSettings::NativeFormat);
+            s.settings = std::move(fresh);
+        }
+        s.get().sync();
+        const bool failed = s.get().status() == QSettings::AccessError;
+        if (failed && !s.lastWriteFailed)
+            qCWarning(lcApp) << "cannot write the settings file" << s.get().fileName()
+                             << "; changes last until orbitShelf quits";
+        else if (!failed && s.lastWriteFailed)
+            qCInfo(lcApp) << "the settings file" << s.get().fileName() << "is written again";
+        s.lastWriteFailed = failed;
+        if (!failed)
+            return std::nullopt;
+        // QSettings says only that it could not write: what the folder shows
+        // tells the user why.
+        return refinedByFolder(SaveCause::Other, QFileInfo(s.get().fileName()).absolutePath());
+    }
+
+    // Outside the lock: whoever hears of it may read the settings.
+    void report(const std::optional<SaveCause>& failure)
+    {
+        if (failure)
+            SaveFailures::shared().failed(SaveKind::Settings, *failure);
+        else
+            SaveFailures::shared().succeeded(SaveKind::Settings);
+    }
+
+} // namespace
+
 void setValue(const QString& key, const QVariant& value)
 {
-    Store& s = store();
-    QMutexLocker locker(&s.lock);
-    s.forgetReads();
-    s.get().setValue(key, value);
-    s.get().sync();
-    if (s.get().status() == QSettings::AccessError && !s.reportedWriteFailure) {
-        s.reportedWriteFailure = true;
-        qCWarning(lcApp) << "cannot write the settings file" << s.get().fileName()
-                         << "; changes last until orbitShelf quits";
+    std::optional<SaveCause> failure;
+    {
+        Store& s = store();
+        QMutexLocker locker(&s.lock);
+        s.forgetReads();
+        s.get().setValue(key, value);
+        failure = flush(s);
     }
+    report(failure);
 }
 
 void remove(const QString& key)
 {
-    Store& s = store();
-    QMutexLocker locker(&s.lock);
-    s.forgetReads();
-    s.get().remove(key);
-    s.get().sync();
+    std::optional<SaveCause> failure;
+    {
+        Store& s = store();
+        QMutexLocker locker(&s.lock);
+        s.forgetReads();
+        s.get().remove(key);
+        failure = flush(s);
+    }
+    report(failure);
+}
+
+bool sync()
+{
+    std::optional<SaveCause> failure;
+    {
+        Store& s = store();
+        QMutexLocker locker(&s.lock);
+        failure = flush(s);
+    }
+    report(failure);
+    return !failure;
 }
 
 quint64 generation()
@@ -204,6 +265,7 @@ void useFile(const QString& path)
     s.settings.reset();
     s.overridePath = path;
     s.unreadableCopy.clear();
+    s.lastWriteFailed = false;
 }
 
 bool readBool(const QString& key, bool fallback)

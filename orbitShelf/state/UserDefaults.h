@@ -20,9 +20,13 @@ namespace UserDefaults {
 
 // The stored value, or an invalid QVariant when the key holds nothing.
 QVariant value(const QString& key);
-// Stores and flushes at once, so a crash right after loses nothing.
+// Stores and flushes at once, so a crash right after loses nothing. A
+// write that does not reach the file is kept in memory, written with the
+// next one that can, and told to SaveFailures.
 void setValue(const QString& key, const QVariant& value);
 void remove(const QString& key);
+// Writes what is still unwritten; whether the file now holds everything.
+bool sync();
 
 // Path of the settings file in use.
 QString fileName();

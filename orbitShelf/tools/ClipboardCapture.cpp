@@ -5,6 +5,7 @@
 #include "state/PasteboardRecord.h"
 #include "state/PrivateFiles.h"
 #include "state/RandomString.h"
+#include "state/SaveFailures.h"
 #include "apps/ActiveApp.h"
 #include "apps/RunningApps.h"
 #include "apps/SupportFolder.h"
@@ -359,7 +360,7 @@ void ClipboardCapture::storeImage(
         const auto written = !decodes || repeated ? std::nullopt : writeImageFiles(png, thumbnail, folder);
         QMetaObject::invokeMethod(
             this,
-            [this, decodes, repeated, written, source, now] {
+            [this, decodes, repeated, written, source, now, folder] {
                 MainThreadTime timed(m_mainThreadMs);
                 if (repeated)
                     return finish(false);
@@ -369,6 +370,8 @@ void ClipboardCapture::storeImage(
                 }
                 if (!written) {
                     qCWarning(lcClipboard) << "the copied image could not be written; it was not kept";
+                    SaveFailures::shared().failed(
+                        SaveKind::Copies, refinedByFolder(SaveCause::Other, folder));
                     return finish(false);
                 }
                 insertRecord(

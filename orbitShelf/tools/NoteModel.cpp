@@ -5,6 +5,7 @@
 #include "state/Logging.h"
 #include "state/QuitSaving.h"
 #include "state/RandomString.h"
+#include "state/SaveFailures.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -32,6 +33,21 @@ QString noteTitle(const std::optional<QString>& content)
 double noteEditorWidth(double width)
 {
     return width > 200 ? width - 200 : width;
+}
+
+void forgetDraftSavedAsNote(AppState& state, PersistenceController& store)
+{
+    const CustomNote& draft = state.note;
+    const QString content = draft.content();
+    if (!draft.id().isEmpty() || content.isEmpty())
+        return;
+    const FetchRequest same { Entity::Note, { { QStringLiteral("content"), content } }, {}, 1 };
+    const auto found = store.fetch(same);
+    if (!found || found->empty())
+        return;
+    // Its text is in that note: shown again, "New Note" would store it twice.
+    qCInfo(lcStore) << "the note draft is already stored as a note; the editor starts empty";
+    draft.setContent(QString());
 }
 
 namespace {
@@ -173,9 +189,12 @@ bool NoteModel::storeBeforeReplacing()
         return true;
     // After this action returns: the alert takes the focus, which closes the
     // panel that hosts the notes, and with it this model.
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    const QString why
+        = saveCauseSentence(SaveFailures::shared().failing(SaveKind::Notes).value_or(SaveCause::Other));
+    QTimer::singleShot(0, QCoreApplication::instance(), [why] {
         showAlert(QCoreApplication::translate("NoteView", "The note could not be saved."),
-            QCoreApplication::translate("NoteView", "Its text stays in the editor."));
+            why + QLatin1Char(' ')
+                + QCoreApplication::translate("NoteView", "Its text stays in the editor."));
     });
     return false;
 }

@@ -21,6 +21,10 @@ QString noteTitle(const std::optional<QString>& content);
 // The editor's width in a panel of `width`: 200 less while that leaves room.
 double noteEditorWidth(double width);
 
+// At start: a new draft whose text a stored note already holds was stored
+// by "New Note" while the settings could not be written, and is emptied.
+void forgetDraftSavedAsNote(AppState& state, PersistenceController& store);
+
 // The notes tool without its widgets: the stored notes as the list shows
 // them, and the draft (AppState's note, kept in the user defaults) that the
 // editor edits. A new draft (no id) lives in the user defaults only; a bound

@@ -1,7 +1,7 @@
 #include "tools/NoteView.h"
 
-#include "state/AppState.h"
 #include "network/ServiceRequests.h"
+#include "state/AppState.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -266,6 +266,12 @@ void NoteView::showEvent(QShowEvent* event)
                                               .arg(at.y())
                                               .arg(at.width())
                                               .arg(at.height());
+            const QRect button(m_newNote->mapToGlobal(QPoint(0, 0)), m_newNote->size());
+            qCDebug(lcNotes).noquote() << QStringLiteral("note button New Note at %1,%2 %3x%4")
+                                              .arg(button.x())
+                                              .arg(button.y())
+                                              .arg(button.width())
+                                              .arg(button.height());
         });
     }
 }

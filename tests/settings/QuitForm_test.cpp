@@ -171,3 +171,36 @@ TEST(QuitForm, ReasonsReplaceOnlyReasonsAndKeepTypedText)
     form.selectQuitReason(QStringLiteral("It's too expensive."));
     EXPECT_EQ(form.content, QStringLiteral("It's too expensive."));
 }
+
+TEST(QuitForm, WhatCouldNotBeWrittenIsToldAndTheQuitWaitsForIt)
+{
+    QuitScript script;
+    QuitServices services = script.services();
+    int saves = 0;
+    services.saveBeforeQuit = [&saves]() -> std::optional<std::pair<QString, QString>> {
+        ++saves;
+        return std::make_pair(
+            QStringLiteral("Your settings could not be saved."), QStringLiteral("The disk is full."));
+    };
+    QuitForm form(std::move(services));
+    form.content.clear();
+    form.quitWithFeedback();
+    EXPECT_EQ(saves, 1) << "written before anything is said";
+    EXPECT_EQ(script.alerts, QStringList { "Your settings could not be saved." });
+    script.clock.advance(10);
+    EXPECT_TRUE(script.quits.empty()) << "quit while the user had not read what is lost";
+    ASSERT_TRUE(script.closeAlert);
+    script.closeAlert();
+    EXPECT_EQ(script.quits, (std::vector<double> { 10 }));
+
+    // Everything written: nothing is said and the quit keeps its time.
+    QuitScript clean;
+    QuitServices written = clean.services();
+    written.saveBeforeQuit = [] { return std::optional<std::pair<QString, QString>>(); };
+    QuitForm plain(std::move(written));
+    plain.content.clear();
+    plain.quitWithFeedback();
+    clean.clock.advance(10);
+    EXPECT_TRUE(clean.alerts.isEmpty());
+    EXPECT_EQ(clean.quits, (std::vector<double> { 0.5 }));
+}

@@ -1,4 +1,5 @@
 #include "state/Persistence.h"
+#include "state/SaveFailures.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +172,41 @@ TEST_F(Store, AFailedSaveIsRolledBackAndNeverWrittenLater)
         store->insert(Entity::Plugins, { { "name", QStringLiteral("Note") }, { "installed", true } }));
     ASSERT_TRUE(store->save());
     EXPECT_EQ(texts(store->fetchAll(Entity::Plugins), "name"), QStringList { "Note" });
+}
+
+TEST_F(Store, ASaveRefusedByAnotherProgramIsToldByWhatItLostAndWhy)
+{
+    // Another test's failure may still stand.
+    for (SaveKind kind : { SaveKind::Copies, SaveKind::Pins })
+        SaveFailures::shared().succeeded(kind);
+    std::vector<std::pair<SaveKind, SaveCause>> told;
+    const QMetaObject::Connection heard = QObject::connect(&SaveFailures::shared(), &SaveFailures::toTell,
+        [&told](SaveKind kind, SaveCause cause) { told.emplace_back(kind, cause); });
+    const QString holder = QStringLiteral("holder");
+    {
+        auto other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        other.setDatabaseName(path());
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        addClip(QStringLiteral("copied"), QStringLiteral("day"), 1);
+        ASSERT_TRUE(store->insert(Entity::PasteboardCategory, { { "name", QStringLiteral("day") } }));
+        EXPECT_FALSE(store->save());
+        EXPECT_EQ(told,
+            (std::vector<std::pair<SaveKind, SaveCause>> { { SaveKind::Copies, SaveCause::HeldByAnother } }))
+            << "one notice for the history, whichever of its tables failed";
+        EXPECT_EQ(SaveFailures::shared().failing(SaveKind::Copies), SaveCause::HeldByAnother);
+        EXPECT_FALSE(SaveFailures::shared().failing(SaveKind::Pins)) << "nothing of the pins was lost";
+        ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+    }
+    QSqlDatabase::removeDatabase(holder);
+
+    addClip(QStringLiteral("copied again"), QStringLiteral("day"), 2);
+    EXPECT_TRUE(store->save());
+    EXPECT_FALSE(SaveFailures::shared().failing(SaveKind::Copies)) << "a save that works ends the failure";
+    EXPECT_EQ(countOnDisk("Pasteboard"), 1) << "the refused copy never reaches the file later";
+    QObject::disconnect(heard);
 }
 
 TEST_F(Store, ReadsNeverCommitUnsavedChanges)

@@ -472,6 +472,16 @@ void fakeKeys(const std::vector<std::pair<uint8_t, bool>>& keys)
     xcb_disconnect(c);
 }
 
+void fakeKeyCodes(const std::vector<uint8_t>& codes)
+{
+    std::vector<std::pair<uint8_t, bool>> keys;
+    for (const uint8_t code : codes)
+        keys.emplace_back(code, true);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        keys.emplace_back(*it, false);
+    fakeKeys(keys);
+}
+
 QImage rootImage(const QRect& area)
 {
     QImage image;

@@ -137,6 +137,10 @@ void fakeClick(QPoint at);
 // lacks with a key of its own. Returns once the server has handled them.
 void fakeKeys(const std::vector<std::pair<uint8_t, bool>>& keys);
 
+// A chord by X key codes: each pressed in order, then let go in reverse
+// order (37 then 54 is Ctrl+C on a PC keyboard, whatever the layout).
+void fakeKeyCodes(const std::vector<uint8_t>& codes);
+
 // What the screen shows in `area`, clipped to the root window: the root's
 // contents with every window over it, as a screen grabber reads them
 // (GetImage); a null image when nothing could be read.

@@ -1,6 +1,6 @@
+#include "network/FeatureViewTracker.h"
 #include "state/Alerts.h"
 #include "state/AppState.h"
-#include "network/FeatureViewTracker.h"
 #include "tests/support/TempStores.h"
 #include "tools/NoteView.h"
 
@@ -317,6 +317,33 @@ TEST_F(Notes, ADraftTheStoreRefusesStaysInTheEditor)
     EXPECT_EQ(state.note.id(), "");
     EXPECT_EQ(alerts.size(), 2);
     EXPECT_EQ(notes().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// "New Note" stored the draft while the settings could not be written: the
+// settings file still holds it as an unbound draft at the next start.
+TEST_F(Notes, ADraftAlreadyStoredAsANoteIsNotBroughtBackAtStart)
+{
+    addNote("already stored", "AAAAAA");
+    state.note.setId(QString());
+    state.note.setContent("already stored");
+    forgetDraftSavedAsNote(state, *store);
+    EXPECT_EQ(state.note.content(), "");
+    NoteView view(state, *store);
+    view.newNoteButton()->click();
+    EXPECT_EQ(notes().size(), 1u) << "nothing is stored twice";
+
+    // A draft of its own, and one bound to its note, are the user's text.
+    state.note.setContent("already stored but more");
+    forgetDraftSavedAsNote(state, *store);
+    EXPECT_EQ(state.note.content(), "already stored but more");
+    state.note.setId("AAAAAA");
+    state.note.setContent("already stored");
+    forgetDraftSavedAsNote(state, *store);
+    EXPECT_EQ(state.note.content(), "already stored");
 }
 
 } // namespace

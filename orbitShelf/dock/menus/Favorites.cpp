@@ -1,7 +1,9 @@
 #include "dock/menus/Favorites.h"
 
 #include "state/AppState.h"
+#include "state/AppIdentity.h"
 #include "state/ImageFiles.h"
+#include "state/SaveFailures.h"
 #include "apps/ActiveApp.h"
 #include "apps/Pinning.h"
 #include "apps/SupportFolder.h"
@@ -49,6 +51,8 @@ AddFavoriteResult addFavorite(int32_t pid, AppState& state, PersistenceControlle
     if (!url
         || !savePNG(resized(favoriteIcon(app.get()), QSizeF(kIconSide, kIconSide)), url->toLocalFile())) {
         qCWarning(lcDock) << "favourite not added: its icon could not be written for" << fileName;
+        SaveFailures::shared().failed(
+            SaveKind::Favorites, refinedByFolder(SaveCause::Other, applicationSupportFolder()));
         return AddFavoriteResult::IconNotWritten;
     }
 
