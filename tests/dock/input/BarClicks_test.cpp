@@ -140,4 +140,27 @@ TEST_F(BarClicksOnABar, StackedButtonOpensItsListAndASecondClickClosesIt)
     EXPECT_EQ(shownLists(), 0);
 }
 
+TEST_F(BarClicksOnABar, AReleaseActsOnlyOnTheItemThatTookThePress)
+{
+    const QPointF stacked = centreOf(DockBarItem::Kind::App);
+    const QPointF window = centreOf(DockBarItem::Kind::Window);
+    // Pressed on the window button, released on the stacked one: no list.
+    click(QEvent::MouseButtonPress, window, Qt::LeftButton);
+    click(QEvent::MouseButtonRelease, stacked, Qt::LeftButton);
+    EXPECT_EQ(shownLists(), 0);
+    // Nor a menu for a right button moved from one to the other.
+    click(QEvent::MouseButtonPress, stacked, Qt::RightButton);
+    click(QEvent::MouseButtonRelease, window, Qt::RightButton);
+    EXPECT_FALSE(shownMenu());
+    // A drag begun on the stacked button and dropped back on it.
+    click(QEvent::MouseButtonPress, stacked, Qt::LeftButton);
+    view->pressBecameDrag();
+    click(QEvent::MouseButtonRelease, stacked, Qt::LeftButton);
+    EXPECT_EQ(shownLists(), 0);
+    // The next plain click is one again.
+    click(QEvent::MouseButtonPress, stacked, Qt::LeftButton);
+    click(QEvent::MouseButtonRelease, stacked, Qt::LeftButton);
+    EXPECT_EQ(shownLists(), 1);
+}
+
 } // namespace
