@@ -87,7 +87,8 @@ bool dropTagsOfOtherWindows(const AppMap& apps, ModelSettings& settings, bool ev
 
     if (!dropped.isEmpty()) {
         const auto without = [&dropped](QMap<QString, QString> map) {
-            map.removeIf([&dropped](auto entry) { return dropped.contains(entry.key()); });
+            map.removeIf(
+                [&dropped](QMap<QString, QString>::iterator entry) { return dropped.contains(entry.key()); });
             return map;
         };
         if (const auto kept = without(names); kept.size() != names.size())

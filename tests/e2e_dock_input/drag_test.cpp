@@ -99,8 +99,8 @@ TEST(BarDrag, ADropGoesBesideTheButtonItFellOnOrFirstFromTheMainButton)
 
     {
         SCOPED_TRACE("a press on one pinned button released on another");
-        keepAndQuit(run, message.id);
-        keepAndQuit(run, editor.id);
+        ASSERT_NO_FATAL_FAILURE(keepAndQuit(run, message.id));
+        ASSERT_NO_FATAL_FAILURE(keepAndQuit(run, editor.id));
         std::vector<QRect> pins;
         ASSERT_TRUE(waitUntil([&] { return (pins = pinnedButtons(run)).size() == 2; }))
             << run.log().toStdString();

@@ -3,7 +3,7 @@
 #include "dock/layout/DockBarGeometry.h"
 
 #include <QString>
-#include <Qt>
+#include <QtCore/qnamespace.h>
 
 #include <cstdint>
 #include <optional>
