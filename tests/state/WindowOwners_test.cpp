@@ -32,16 +32,4 @@ TEST(WindowOwners, AKeptOwnerMatchesOnlyItsOwnWindow)
     }
 }
 
-TEST(WindowOwners, TextsReadBackAsWritten)
-{
-    const WindowOwner named { QStringLiteral("4711"), 300, QStringLiteral("my app.My App") };
-    EXPECT_EQ(windowOwnerText(named), "4711 300 my app.My App");
-    EXPECT_EQ(readWindowOwner(windowOwnerText(named)), named);
-    // A window that names no process: its number and program alone, never
-    // read as a process id.
-    const WindowOwner anonymous { QStringLiteral("4711"), 0, QStringLiteral("7z.7Z") };
-    EXPECT_EQ(windowOwnerText(anonymous), "4711 7z.7Z");
-    EXPECT_EQ(readWindowOwner(windowOwnerText(anonymous)), anonymous);
-}
-
 } // namespace

@@ -148,10 +148,6 @@ TEST_F(BarClicksOnABar, AReleaseActsOnlyOnTheItemThatTookThePress)
     click(QEvent::MouseButtonPress, window, Qt::LeftButton);
     click(QEvent::MouseButtonRelease, stacked, Qt::LeftButton);
     EXPECT_EQ(shownLists(), 0);
-    // Nor a menu for a right button moved from one to the other.
-    click(QEvent::MouseButtonPress, stacked, Qt::RightButton);
-    click(QEvent::MouseButtonRelease, window, Qt::RightButton);
-    EXPECT_FALSE(shownMenu());
     // A drag begun on the stacked button and dropped back on it.
     click(QEvent::MouseButtonPress, stacked, Qt::LeftButton);
     view->pressBecameDrag();

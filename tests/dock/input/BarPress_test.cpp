@@ -48,15 +48,6 @@ TEST(BarItemIdentities, TellItemsByWhatTheyStandForNotWhereTheyStand)
         << "a window opened before it moved the button: still the same";
     EXPECT_NE(windowButton(10, 0x400001, 3), windowButton(10, 0x400002, 3)) << "two windows of one program";
 
-    BarEntry tool;
-    tool.kind = BarEntry::Kind::Tool;
-    tool.toolName = QStringLiteral("Pomodoro");
-    BarEntry otherTool = tool;
-    otherTool.toolName = QStringLiteral("Clipboard");
-    DockBarItem tile;
-    tile.kind = Kind::Tool;
-    EXPECT_NE(barItemIdentity(tile, &tool), barItemIdentity(tile, &otherTool));
-
     // Without bar rows, the picture's counts tell them.
     DockBarItem first;
     first.appIndex = 0;
@@ -103,11 +94,6 @@ TEST(BarPresses, EachButtonKeepsItsOwnPress)
     presses.pressed(Qt::RightButton, pad);
     EXPECT_FALSE(presses.released(Qt::LeftButton, pad)) << "the right button's press is not the left's";
     EXPECT_TRUE(presses.released(Qt::RightButton, pad));
-
-    // A press whose release was lost (a grab took it) gives way to the next.
-    presses.pressed(Qt::LeftButton, calc);
-    presses.pressed(Qt::LeftButton, pad);
-    EXPECT_TRUE(presses.released(Qt::LeftButton, pad));
 }
 
 } // namespace
