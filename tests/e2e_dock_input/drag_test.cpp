@@ -69,13 +69,13 @@ std::vector<QRect> pinnedButtons(const DockRun& run)
 TEST(BarDrag, ADropGoesBesideTheButtonItFellOnOrFirstFromTheMainButton)
 {
     Clients clients;
+    // Two programs to keep on the bar and quit (their pinned buttons have no
+    // drag), started first: the editor takes seconds to show its window.
+    clients.start(QStringLiteral("l3afpad"), {});
+    clients.start(QStringLiteral("xmessage"), { "-geometry", "+900+300", "drag kept" });
     const auto first = clients.xterm(QStringLiteral("drag first"), QStringLiteral("40x5+50+50"));
     const auto second = clients.xterm(QStringLiteral("drag second"), QStringLiteral("40x5+600+50"));
     const auto third = clients.xterm(QStringLiteral("drag third"), QStringLiteral("40x5+1200+50"));
-    // Two programs kept on the bar and quit: their pinned buttons have no drag.
-    const auto message = clients.program(
-        QStringLiteral("xmessage"), { "-geometry", "+900+300", "drag kept" }, QStringLiteral("xmessage"));
-    const auto editor = clients.program(QStringLiteral("l3afpad"), {}, QStringLiteral("(Untitled)"));
     DockRun run;
     ASSERT_GT(run.start(), 0);
     const std::vector<qint64> started { first.pid, second.pid, third.pid };
@@ -99,8 +99,11 @@ TEST(BarDrag, ADropGoesBesideTheButtonItFellOnOrFirstFromTheMainButton)
 
     {
         SCOPED_TRACE("a press on one pinned button released on another");
-        ASSERT_NO_FATAL_FAILURE(keepAndQuit(run, message.id));
-        ASSERT_NO_FATAL_FAILURE(keepAndQuit(run, editor.id));
+        for (const QString& title : { QStringLiteral("xmessage"), QStringLiteral("(Untitled)") }) {
+            const QString id = waitForWindow(title);
+            ASSERT_FALSE(id.isEmpty()) << title.toStdString();
+            ASSERT_NO_FATAL_FAILURE(keepAndQuit(run, id));
+        }
         std::vector<QRect> pins;
         ASSERT_TRUE(waitUntil([&] { return (pins = pinnedButtons(run)).size() == 2; }))
             << run.log().toStdString();
@@ -162,8 +165,8 @@ TEST(BarDrag, ADropGoesBesideTheButtonItFellOnOrFirstFromTheMainButton)
     // A plain click on a pinned button still starts its program.
     const qsizetype clickMark = run.log().size();
     click(pinnedButtons(run).at(0).center());
-    EXPECT_TRUE(waitUntil(
-        [&] { return run.log().mid(clickMark).contains(QLatin1String("opening the pinned application")); }))
-        << run.log().mid(clickMark).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return run.log().mid(clickMark).contains(QLatin1String("opening the pinned application"));
+    })) << run.log().mid(clickMark).toStdString();
     movePointer(QPoint(960, 400));
 }
