@@ -48,11 +48,14 @@ bool dropTagsOfOtherWindows(const AppMap& apps, ModelSettings& settings, bool ev
         return false;
 
     QSet<QString> shown;
+    // A placeholder's number is its application's process id, no window's:
+    // its tag has no window owner to check.
+    QSet<QString> placeholders;
     for (const auto& app : apps)
         if (app && app->windows)
             for (const auto& window : *app->windows)
-                if (window->num && !window->isPlaceholder)
-                    shown.insert(window->tagKey());
+                if (window->num)
+                    (window->isPlaceholder ? placeholders : shown).insert(window->tagKey());
 
     QSet<QString> keys;
     for (const auto* map : { &names, &colors, &owners })
@@ -63,7 +66,7 @@ bool dropTagsOfOtherWindows(const AppMap& apps, ModelSettings& settings, bool ev
     bool ownersChanged = false;
     for (const QString& key : keys) {
         const std::optional<uint32_t> number = tagKeyNumber(key);
-        if (!number)
+        if (!number || (placeholders.contains(key) && !shown.contains(key)))
             continue;
         const QString kept = owners.value(key);
         if (!everyEntry && !shown.contains(key) && !kept.isEmpty())
