@@ -1,7 +1,13 @@
 #pragma once
 
+#include "state/WindowOwners.h"
+
 #include <QMap>
 #include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 // The settings and stored values the application model reads and writes,
 // behind one small interface so that the model's rules run without the
@@ -20,6 +26,12 @@ public:
     virtual void setWindowTagNames(const QMap<QString, QString>& names) = 0;
     virtual QMap<QString, QString> windowTagColors() const = 0;
     virtual void setWindowTagColors(const QMap<QString, QString>& colors) = 0;
+    // The owner each tag entry was made for (windowOwnerText), by tag key.
+    virtual QMap<QString, QString> windowTagOwners() const = 0;
+    virtual void setWindowTagOwners(const QMap<QString, QString>& owners) = 0;
+    // What names the window `number` now beyond its number; absent when
+    // there is no such window.
+    virtual std::optional<WindowOwner> windowOwner(uint32_t number) const = 0;
 
     virtual QMap<QString, QString> appOrdersCache() const = 0;
     virtual void setAppOrdersCache(const QMap<QString, QString>& cache) = 0;
@@ -40,6 +52,12 @@ public:
     QString dockColorValue = QStringLiteral("00cec9");
     QMap<QString, QString> tagNames;
     QMap<QString, QString> tagColors;
+    QMap<QString, QString> tagOwners;
+    // The windows there and their owners: by default every number asked
+    // for is a window of one and the same program.
+    std::function<std::optional<WindowOwner>(uint32_t)> ownerOf = [](uint32_t number) {
+        return std::optional(WindowOwner { QString::number(number), 0, QStringLiteral("window.Window") });
+    };
     QMap<QString, QString> ordersCache;
     bool restoreOrders = false;
     int publishCount = 0;
@@ -52,6 +70,9 @@ public:
     void setWindowTagNames(const QMap<QString, QString>& names) override { tagNames = names; }
     QMap<QString, QString> windowTagColors() const override { return tagColors; }
     void setWindowTagColors(const QMap<QString, QString>& colors) override { tagColors = colors; }
+    QMap<QString, QString> windowTagOwners() const override { return tagOwners; }
+    void setWindowTagOwners(const QMap<QString, QString>& kept) override { tagOwners = kept; }
+    std::optional<WindowOwner> windowOwner(uint32_t number) const override { return ownerOf(number); }
     QMap<QString, QString> appOrdersCache() const override { return ordersCache; }
     void setAppOrdersCache(const QMap<QString, QString>& cache) override { ordersCache = cache; }
     bool needRestoreOrderRestarted() const override { return restoreOrders; }

@@ -11,6 +11,10 @@
 
 namespace {
 
+// Beside the tags' stores, outside the settings table as the hot keys'
+// owners are.
+const QString kTagOwnersKey = QStringLiteral("windowTagOwners");
+
 class AppStateModelSettings final : public ModelSettings {
 public:
     bool replaceFinder() const override { return state().settings.replaceFinder(); }
@@ -26,6 +30,15 @@ public:
     void setWindowTagColors(const QMap<QString, QString>& colors) override
     {
         state().setWindowtagColorCache(colors);
+    }
+    QMap<QString, QString> windowTagOwners() const override { return readStoredMap(kTagOwnersKey); }
+    void setWindowTagOwners(const QMap<QString, QString>& owners) override
+    {
+        writeStoredMap(kTagOwnersKey, owners);
+    }
+    std::optional<WindowOwner> windowOwner(uint32_t number) const override
+    {
+        return currentWindowOwner(number);
     }
     QMap<QString, QString> appOrdersCache() const override { return state().appOrdersCache(); }
     void setAppOrdersCache(const QMap<QString, QString>& cache) override { state().setAppOrdersCache(cache); }

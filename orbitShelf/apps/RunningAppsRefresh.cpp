@@ -2,6 +2,7 @@
 #include "apps/AppModelLog.h"
 #include "apps/AppsModel.h"
 #include "apps/ModelSettings.h"
+#include "apps/WindowTagOwners.h"
 
 #include <QSet>
 
@@ -238,16 +239,21 @@ void forgetTagsOfVanishedWindows(
         return;
     auto names = settings.windowTagNames();
     auto colors = settings.windowTagColors();
+    auto owners = settings.windowTagOwners();
     bool namesChanged = false;
     bool colorsChanged = false;
+    bool ownersChanged = false;
     for (const QString& key : gone) {
         namesChanged |= names.remove(key) > 0;
         colorsChanged |= colors.remove(key) > 0;
+        ownersChanged |= owners.remove(key) > 0;
     }
     if (namesChanged)
         settings.setWindowTagNames(names);
     if (colorsChanged)
         settings.setWindowTagColors(colors);
+    if (ownersChanged)
+        settings.setWindowTagOwners(owners);
 }
 
 } // namespace
@@ -315,7 +321,11 @@ bool refreshRunningApps(const AppsModel& model, AppsSource& source, ModelSetting
     std::vector<uint32_t> after = pass.seenWindowNumbers;
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
-    const bool published = before != after || pass.modelChanged || forcePublish;
+    // Every entry at the first look (and while there were no windows, when
+    // it costs nothing): the tags of windows closed while the bar was not
+    // watching go then.
+    const bool tagsDropped = dropTagsOfOtherWindows(pass.newApps, settings, realWindowsBefore.empty());
+    const bool published = before != after || pass.modelChanged || forcePublish || tagsDropped;
     if (published) {
         forgetTagsOfVanishedWindows(realWindowsBefore, pass.newApps, settings);
         model.allApps = std::move(pass.newApps);

@@ -1,6 +1,7 @@
 #include "apps/Windows.h"
 
 #include "apps/ModelSettings.h"
+#include "apps/WindowTagOwners.h"
 
 #include <functional>
 
@@ -41,6 +42,7 @@ void Windows::setTagName(ModelSettings& settings, const QString& name)
     auto names = settings.windowTagNames();
     names.insert(tagKey(), name);
     settings.setWindowTagNames(names);
+    keepWindowTagOwner(settings, num);
     tag = name;
 }
 
@@ -60,6 +62,7 @@ void Windows::setTagColor(ModelSettings& settings, const QString& colorName)
     auto colors = settings.windowTagColors();
     colors.insert(tagKey(), colorName);
     settings.setWindowTagColors(colors);
+    keepWindowTagOwner(settings, num);
     tagColor = colorName;
     settings.publish();
 }

@@ -378,6 +378,11 @@ void DockView::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void DockView::pressBecameDrag()
+{
+    m_clicks->dragBegan();
+}
+
 void DockView::mouseMoveEvent(QMouseEvent* event)
 {
     const DockBarItem* item = itemAt(pointerPlace(*event));

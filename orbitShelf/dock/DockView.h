@@ -92,6 +92,10 @@ public:
     // list) is open, and hides once it closes unless the pointer is on it.
     void keepShownWhileOpen(QWidget* popup);
 
+    // The press held on the bar became a drag: its release is the drop's
+    // alone, no click.
+    void pressBecameDrag();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "state/AppState.h"
 #include "state/Queues.h"
+#include "state/WindowOwners.h"
 #include "switcher/HotKeySettings.h"
 #include "switcher/SwitcherCycle.h"
 
@@ -22,7 +23,6 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QTimer>
@@ -414,57 +414,10 @@ void releaseSwitcherKey(quint16 keyCode)
     switcherHotKeyRefs().remove(keyCode);
 }
 
-namespace {
-
-// What names a bound window beyond its number. A window that names no
-// process (pid 0) is told from a newcomer of its program by nothing more
-// than its number.
-struct WindowOwner {
-    QString number;
-    qint32 pid = 0;
-    QString application; // WM_CLASS's two parts, "xterm.XTerm"
-};
-
-std::optional<WindowOwner> currentOwner(quint32 number)
-{
-    if (!platform::hasCurrent())
-        return std::nullopt;
-    const auto window = platform::current().windowServer().window(number);
-    if (!window)
-        return std::nullopt;
-    return WindowOwner { QString::number(number), window->pid,
-        QStringLiteral("%1.%2").arg(window->instanceName, window->className) };
-}
-
-QString ownerText(const WindowOwner& owner)
-{
-    if (owner.pid <= 0)
-        return QStringLiteral("%1 %2").arg(owner.number, owner.application);
-    return QStringLiteral("%1 %2 %3").arg(owner.number).arg(owner.pid).arg(owner.application);
-}
-
-// A kept owner read back: "<number> <pid> <application>", or, as versions
-// before process ids kept it, "<number> <application>" (pid 0). The second
-// word of the older form always holds the dot between WM_CLASS's parts, so
-// it never reads as a process id.
-WindowOwner readOwner(const QString& text)
-{
-    static const QRegularExpression withProcess(QStringLiteral("^(\\S*) ([1-9][0-9]*) (.*)$"));
-    if (const QRegularExpressionMatch m = withProcess.match(text); m.hasMatch()) {
-        bool ok = false;
-        const qint32 pid = m.captured(2).toInt(&ok);
-        if (ok)
-            return { m.captured(1), pid, m.captured(3) };
-    }
-    return { text.section(QLatin1Char(' '), 0, 0), 0, text.section(QLatin1Char(' '), 1) };
-}
-
-} // namespace
-
 QString windowHotKeyOwner(quint32 number)
 {
-    const auto owner = currentOwner(number);
-    return owner ? ownerText(*owner) : QString();
+    const auto owner = currentWindowOwner(number);
+    return owner ? windowOwnerText(*owner) : QString();
 }
 
 void setWindowHotKeyOwner(const QString& character, const QString& owner)
@@ -479,27 +432,13 @@ void setWindowHotKeyOwner(const QString& character, const QString& owner)
 
 namespace {
 
-enum class BindingState { Matches, Closed, OtherApplication, OtherWindowOfItsApplication };
+using BindingState = WindowOwnerMatch;
 
 BindingState bindingState(const QString& number, const QString& kept)
 {
     bool numeric = false;
     const quint32 id = number.toUInt(&numeric);
-    const std::optional<WindowOwner> now = numeric ? currentOwner(id) : std::nullopt;
-    if (!now)
-        return BindingState::Closed;
-    const WindowOwner owner = readOwner(kept);
-    // An owner kept for another number was written for an earlier binding
-    // of the key (by a version that knew no owners): it says nothing here.
-    if (owner.number != number)
-        return BindingState::Matches;
-    if (owner.application != now->application)
-        return BindingState::OtherApplication;
-    // Kept without a process (by a version that knew none, or for a window
-    // that names none): its application is all there is to go by.
-    if (owner.pid != 0 && owner.pid != now->pid)
-        return BindingState::OtherWindowOfItsApplication;
-    return BindingState::Matches;
+    return windowOwnerMatch(number, kept, numeric ? currentWindowOwner(id) : std::nullopt);
 }
 
 const char* dropReason(BindingState binding)

@@ -369,3 +369,85 @@ TEST_F(Refresh, AnApplicationsIconComesFromItsEntryThenItsWindowThenItsClass)
         EXPECT_EQ(known->iconWindow.has_value(), row.fromWindow);
     }
 }
+
+namespace {
+
+// The windows on the scripted server and the programs they belong to, as
+// the owner check reads them.
+struct ScriptedOwners {
+    QMap<uint32_t, WindowOwner> windows;
+    void put(uint32_t number, qint32 pid, const QString& application)
+    {
+        windows.insert(number, { QString::number(number), pid, application });
+    }
+    auto lookup()
+    {
+        return [this](uint32_t number) {
+            const auto it = windows.constFind(number);
+            return it == windows.constEnd() ? std::nullopt : std::optional(*it);
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(Refresh, ATagAppliesOnlyToTheWindowItWasMadeFor)
+{
+    ScriptedOwners owners;
+    settings.ownerOf = owners.lookup();
+    source.addApp(100, "xterm");
+    source.addApp(300, "l3afpad");
+    for (uint32_t number : { 1001u, 1002u, 1003u }) {
+        source.addWindow(100, number, QStringLiteral("term %1").arg(number));
+        owners.put(number, 100, QStringLiteral("xterm.XTerm"));
+    }
+    refresh();
+    for (uint32_t number : { 1001u, 1002u, 1003u }) {
+        windowOf(100, number)->setTagName(settings, QStringLiteral("tag %1").arg(number));
+        windowOf(100, number)->setTagColor(settings, QStringLiteral("ff0000"));
+    }
+    EXPECT_EQ(settings.tagOwners.value("Optional(1001)"), "1001 100 xterm.XTerm") << "kept as the tag is set";
+
+    // Between two looks 1001 closed and another program's window took its
+    // number, and 1002's number went to a newer xterm process.
+    source.removeWindow(100, 1001);
+    source.addWindow(300, 1001, QStringLiteral("notes"));
+    owners.put(1001, 300, QStringLiteral("l3afpad.L3afpad"));
+    owners.put(1002, 101, QStringLiteral("xterm.XTerm"));
+    ASSERT_TRUE(refresh()) << "the bar redraws the chips";
+    EXPECT_EQ(windowOf(300, 1001)->displayTag(settings), "notes");
+    EXPECT_EQ(windowOf(300, 1001)->tagColorName(settings), "00cec9");
+    EXPECT_EQ(windowOf(100, 1002)->displayTag(settings), "term 1002");
+    EXPECT_EQ(windowOf(100, 1003)->displayTag(settings), "tag 1003");
+    EXPECT_EQ(windowOf(100, 1003)->tagColorName(settings), "ff0000");
+    const QStringList left { QStringLiteral("Optional(1003)") };
+    EXPECT_EQ(settings.tagNames.keys(), left);
+    EXPECT_EQ(settings.tagColors.keys(), left);
+    EXPECT_EQ(settings.tagOwners.keys(), left);
+}
+
+TEST_F(Refresh, TagsKeptWithoutOwnersAreCheckedAtTheFirstLook)
+{
+    // Stored by a version that kept no owners: a window still there (the bar
+    // restarted) keeps its tag and learns its owner; one that closed while
+    // the bar was away leaves nothing for the next window of its number.
+    ScriptedOwners owners;
+    settings.ownerOf = owners.lookup();
+    settings.tagNames = { { "Optional(2001)", "mail" }, { "Optional(2002)", "gone" }, { "nil", "odd" } };
+    settings.tagColors = { { "Optional(2002)", "00ff00" } };
+    source.addApp(100, "xterm");
+    source.addWindow(100, 2001, QStringLiteral("term"));
+    owners.put(2001, 100, QStringLiteral("xterm.XTerm"));
+    refresh();
+    EXPECT_EQ(windowOf(100, 2001)->displayTag(settings), "mail");
+    EXPECT_EQ(settings.tagOwners.value("Optional(2001)"), "2001 100 xterm.XTerm");
+    EXPECT_FALSE(settings.tagNames.contains("Optional(2002)"));
+    EXPECT_TRUE(settings.tagColors.isEmpty());
+    EXPECT_EQ(settings.tagNames.value("nil"), "odd") << "a key that names no window is left alone";
+
+    source.addWindow(100, 2002, QStringLiteral("new"));
+    owners.put(2002, 100, QStringLiteral("xterm.XTerm"));
+    refresh();
+    EXPECT_EQ(windowOf(100, 2002)->displayTag(settings), "new");
+    EXPECT_EQ(windowOf(100, 2001)->displayTag(settings), "mail");
+}

@@ -147,6 +147,7 @@ bool ButtonDragDrop::eventFilter(QObject* watched, QEvent* event)
         drag.setPixmap(preview);
         drag.setHotSpot(QPoint(preview.width() / 2, preview.height() / 2));
         qCDebug(lcDock) << "dragging application" << *pid;
+        m_view.pressBecameDrag();
         drag.exec(Qt::MoveAction);
         return true;
     }

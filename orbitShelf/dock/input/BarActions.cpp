@@ -105,6 +105,8 @@ void PinnedLaunches::openPinnedApp(const ActiveApp& pinned)
                     : QStringLiteral("Its program could not be run."));
         return;
     }
+    qCDebug(lcDock).noquote() << "opening the pinned application"
+                              << pinned.appBundleName.value_or(pinned.appName.value_or(QString()));
     m_state.openFromPinbar = true;
     m_pending.push_back({ pinned.bundleIdentifier, pinned.appBundleName });
     m_queue.asyncAfter(0.05, [this, alive = m_alive] {

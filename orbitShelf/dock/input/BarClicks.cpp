@@ -95,12 +95,29 @@ BarClicks::~BarClicks() = default;
 
 bool BarClicks::pressed(const QMouseEvent& event)
 {
+    m_presses.pressed(event.button(), identityAt(event));
     return route(BarClickMoment::Press, event);
 }
 
 bool BarClicks::released(const QMouseEvent& event)
 {
+    if (!m_presses.released(event.button(), identityAt(event))) {
+        const DockBarItem* hit = m_view.itemAt(m_view.pointerPlace(event));
+        if (hit && barClickRule(hit->kind, event.button()).moment == BarClickMoment::Release)
+            qCDebug(lcDock) << "release left alone: its press was on another item or became a drag";
+        return false;
+    }
     return route(BarClickMoment::Release, event);
+}
+
+std::optional<BarItemIdentity> BarClicks::identityAt(const QMouseEvent& event) const
+{
+    const DockBarItem* hit = m_view.itemAt(m_view.pointerPlace(event));
+    if (!hit)
+        return std::nullopt;
+    const std::vector<BarEntry>& entries = m_view.barEntries();
+    const bool hasEntry = hit->entryIndex >= 0 && hit->entryIndex < int(entries.size());
+    return barItemIdentity(*hit, hasEntry ? &entries[size_t(hit->entryIndex)] : nullptr);
 }
 
 bool BarClicks::route(BarClickMoment moment, const QMouseEvent& event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dock/input/BarPress.h"
 #include "dock/layout/DockBarGeometry.h"
 
 #include <QPointF>
@@ -64,10 +65,15 @@ public:
     BarClicks& operator=(const BarClicks&) = delete;
 
     bool pressed(const QMouseEvent& event);
+    // An answer on the release comes only where the press landed on the
+    // same item and did not become a drag (BarPresses).
     bool released(const QMouseEvent& event);
+    // The press held now became a drag of its button.
+    void dragBegan() { m_presses.dragBegan(); }
 
 private:
     bool route(BarClickMoment moment, const QMouseEvent& event);
+    std::optional<BarItemIdentity> identityAt(const QMouseEvent& event) const;
     void toggleToolHub(const QRectF& button);
     // False when the item is not (or no longer) a stacked button.
     bool toggleStackList(const DockBarItem& item);
@@ -78,4 +84,5 @@ private:
     PinnedLaunches& m_pinned;
     QPointer<QWidget> m_toolHub;
     QPointer<StackWindowList> m_windowList;
+    BarPresses m_presses;
 };

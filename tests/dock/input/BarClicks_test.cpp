@@ -140,4 +140,23 @@ TEST_F(BarClicksOnABar, StackedButtonOpensItsListAndASecondClickClosesIt)
     EXPECT_EQ(shownLists(), 0);
 }
 
+TEST_F(BarClicksOnABar, AReleaseActsOnlyOnTheItemThatTookThePress)
+{
+    const QPointF stacked = centreOf(DockBarItem::Kind::App);
+    const QPointF window = centreOf(DockBarItem::Kind::Window);
+    // Pressed on the window button, released on the stacked one: no list.
+    click(QEvent::MouseButtonPress, window, Qt::LeftButton);
+    click(QEvent::MouseButtonRelease, stacked, Qt::LeftButton);
+    EXPECT_EQ(shownLists(), 0);
+    // A drag begun on the stacked button and dropped back on it.
+    click(QEvent::MouseButtonPress, stacked, Qt::LeftButton);
+    view->pressBecameDrag();
+    click(QEvent::MouseButtonRelease, stacked, Qt::LeftButton);
+    EXPECT_EQ(shownLists(), 0);
+    // The next plain click is one again.
+    click(QEvent::MouseButtonPress, stacked, Qt::LeftButton);
+    click(QEvent::MouseButtonRelease, stacked, Qt::LeftButton);
+    EXPECT_EQ(shownLists(), 1);
+}
+
 } // namespace
