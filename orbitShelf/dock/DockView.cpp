@@ -171,6 +171,16 @@ void DockView::setStandingAside(bool aside)
     updateBar();
 }
 
+void DockView::setAwaitingPlace(bool awaiting)
+{
+    if (std::exchange(m_awaitingPlace, awaiting) == awaiting)
+        return;
+    // The picture first, then the shape: shown with a shape before its
+    // pixels, the window would show what its backing held for a moment.
+    repaint();
+    updateBar();
+}
+
 QPoint DockView::toScreen(const QPointF& point) const
 {
     if (!m_placed)
@@ -640,7 +650,7 @@ void DockView::applyInputRegion()
     // give up its reserve (every maximised window resized twice) and be
     // placed by the window manager again when mapped, and a compositor
     // paints nothing of a window with an empty shape.
-    if (m_standingAside)
+    if (hiddenInWindow())
         shape = BarWindowShape {};
     // The shape is sent to the X server only when it changed.
     const WId native = top->windowHandle()->winId();
@@ -762,7 +772,7 @@ void DockView::paintEvent(QPaintEvent* event)
     // Standing aside, the window keeps no picture of the bar either: a
     // compositor fading the window out as it closes draws its last
     // pixels, whatever its shape.
-    if (m_picture.barRect.isEmpty() || m_standingAside)
+    if (m_picture.barRect.isEmpty() || hiddenInWindow())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
