@@ -179,6 +179,11 @@ void DockView::setAwaitingPlace(bool awaiting)
     // pixels, the window would show what its backing held for a moment.
     repaint();
     updateBar();
+    if (!awaiting) {
+        logPicture();
+        logButtons();
+        emit shownInPlace();
+    }
 }
 
 QPoint DockView::toScreen(const QPointF& point) const
@@ -292,7 +297,7 @@ void DockView::logButtons()
 {
     // Hook: which application each button stands for, on screen, once per
     // change; people and the end-to-end tests read the bar's order here.
-    if (!lcDock().isDebugEnabled() || !isVisible())
+    if (!lcDock().isDebugEnabled() || !isVisible() || m_awaitingPlace)
         return;
     const QList<int32_t> pids(m_appIds.begin(), m_appIds.end());
     QStringList buttons;
@@ -316,7 +321,9 @@ void DockView::logButtons()
 
 void DockView::logPicture()
 {
-    if (!lcDock().isDebugEnabled() || !isVisible())
+    // Only where the bar shows and takes clicks: a line read as soon as it
+    // is written is clicked at once.
+    if (!lcDock().isDebugEnabled() || !isVisible() || m_awaitingPlace)
         return;
     // One line per item in screen coordinates, written when the bar changed:
     // what end-to-end checks and people reading the log go by.

@@ -98,6 +98,10 @@ public:
     // list) is open, and hides once it closes unless the pointer is on it.
     void keepShownWhileOpen(QWidget* popup);
 
+signals:
+    // The bar's window came where it was put: the bar shows from now on.
+    void shownInPlace();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
