@@ -171,6 +171,21 @@ void DockView::setStandingAside(bool aside)
     updateBar();
 }
 
+void DockView::setAwaitingPlace(bool awaiting)
+{
+    if (std::exchange(m_awaitingPlace, awaiting) == awaiting)
+        return;
+    // The picture first, then the shape: shown with a shape before its
+    // pixels, the window would show what its backing held for a moment.
+    repaint();
+    updateBar();
+    if (!awaiting) {
+        logPicture();
+        logButtons();
+        emit shownInPlace();
+    }
+}
+
 QPoint DockView::toScreen(const QPointF& point) const
 {
     if (!m_placed)
@@ -282,7 +297,7 @@ void DockView::logButtons()
 {
     // Hook: which application each button stands for, on screen, once per
     // change; people and the end-to-end tests read the bar's order here.
-    if (!lcDock().isDebugEnabled() || !isVisible())
+    if (!lcDock().isDebugEnabled() || !isVisible() || m_awaitingPlace)
         return;
     const QList<int32_t> pids(m_appIds.begin(), m_appIds.end());
     QStringList buttons;
@@ -306,7 +321,9 @@ void DockView::logButtons()
 
 void DockView::logPicture()
 {
-    if (!lcDock().isDebugEnabled() || !isVisible())
+    // Only where the bar shows and takes clicks: a line read as soon as it
+    // is written is clicked at once.
+    if (!lcDock().isDebugEnabled() || !isVisible() || m_awaitingPlace)
         return;
     // One line per item in screen coordinates, written when the bar changed:
     // what end-to-end checks and people reading the log go by.
@@ -645,7 +662,7 @@ void DockView::applyInputRegion()
     // give up its reserve (every maximised window resized twice) and be
     // placed by the window manager again when mapped, and a compositor
     // paints nothing of a window with an empty shape.
-    if (m_standingAside)
+    if (hiddenInWindow())
         shape = BarWindowShape {};
     // The shape is sent to the X server only when it changed.
     const WId native = top->windowHandle()->winId();
@@ -767,7 +784,7 @@ void DockView::paintEvent(QPaintEvent* event)
     // Standing aside, the window keeps no picture of the bar either: a
     // compositor fading the window out as it closes draws its last
     // pixels, whatever its shape.
-    if (m_picture.barRect.isEmpty() || m_standingAside)
+    if (m_picture.barRect.isEmpty() || hiddenInWindow())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

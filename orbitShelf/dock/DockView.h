@@ -73,6 +73,12 @@ public:
     // reserve it had until told otherwise. The bar itself goes on as it was.
     void setStandingAside(bool aside);
     bool standingAside() const { return m_standingAside; }
+    // The bar's window is not yet where it was put: a window manager can
+    // take a new window on at the root's corner and place it a moment
+    // later. Until then the window takes no pointer and shows nothing; its
+    // reserve, reckoned from where it was put, is set as ever.
+    void setAwaitingPlace(bool awaiting);
+    bool awaitingPlace() const { return m_awaitingPlace; }
     // Called with each reserve the shown bar sets, just before it sets it.
     void setReserveHandOver(std::function<void(const std::optional<platform::ReservedEdge>&)> handOver)
     {
@@ -95,6 +101,10 @@ public:
     // The press held on the bar became a drag: its release is the drop's
     // alone, no click.
     void pressBecameDrag();
+
+signals:
+    // The bar's window came where it was put: the bar shows from now on.
+    void shownInPlace();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -160,6 +170,9 @@ private:
     std::optional<PlacedDockWindow> m_placed;
     bool m_leaving = false;
     bool m_standingAside = false;
+    bool m_awaitingPlace = false;
+    // Nothing of the bar shows or takes the pointer.
+    bool hiddenInWindow() const { return m_standingAside || m_awaitingPlace; }
     std::function<void(const std::optional<platform::ReservedEdge>&)> m_reserveHandOver;
     bool m_refreshedOnce = false;
 

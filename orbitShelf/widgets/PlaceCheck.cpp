@@ -105,10 +105,13 @@ void PlaceKeeper::check()
         // Where it was put: Qt's idea of its place follows the answer.
         if (m_window->geometry().topLeft() != m_asked.topLeft())
             handle->setGeometry(m_asked);
+        emit standsWhereAsked();
         return;
     case PlaceAction::giveUp:
-        if (m_attempts++ == kMaxPlaceAttempts)
+        if (m_attempts++ == kMaxPlaceAttempts) {
             qCWarning(lcPlace).noquote() << where() + QStringLiteral("; the window manager keeps it there");
+            emit keptElsewhere();
+        }
         return;
     case PlaceAction::askAgain:
         qCDebug(lcPlace).noquote() << where() + QStringLiteral("; asked again");

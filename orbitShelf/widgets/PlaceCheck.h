@@ -57,6 +57,12 @@ public:
     // now (or cannot be asked), else after the asks it takes.
     void whenInPlace(std::function<void()> then);
 
+signals:
+    // The server was asked and has the window where it was put.
+    void standsWhereAsked();
+    // Asked back as often as it may be, the window stays elsewhere.
+    void keptElsewhere();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

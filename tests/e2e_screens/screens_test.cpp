@@ -1471,6 +1471,46 @@ QStringList barsOffTheirBottoms(const std::vector<QRect>& screens)
     return wrong;
 }
 
+// The dock windows of the program, new or leaving, that take the pointer
+// away from the bottom of every screen of `screens` (root coordinates, the
+// server's pixels): where each stands and what it takes. Empty when every
+// one takes it only along a screen's bottom, above fluxbox's toolbar, or
+// nowhere. Read from the server in one go, quick enough to see a window
+// that stands elsewhere for a few tenths of a second.
+QStringList pointerAwayFromTheBottoms(const std::vector<QRect>& screens)
+{
+    constexpr int toolbarRoom = 30;
+    QStringList wrong;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return { QStringLiteral("no connection to the display") };
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    for (const QString& title : { kDock, QStringLiteral("orbitShelf dock, leaving") }) {
+        for (const QString& id : visibleWindowsNamed(title)) {
+            const std::optional<QRegion> input = inputShape(id.toUInt());
+            std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> origin(
+                xcb_translate_coordinates_reply(
+                    c, xcb_translate_coordinates(c, id.toUInt(), root, 0, 0), nullptr),
+                &free);
+            if (!input || input->isEmpty() || !origin)
+                continue; // gone meanwhile, or taking nothing
+            const QRect taken = input->boundingRect().translated(origin->dst_x, origin->dst_y);
+            if (std::none_of(screens.begin(), screens.end(), [&](const QRect& screen) {
+                    return screen.contains(taken) && taken.bottom() >= screen.bottom() - toolbarRoom;
+                }))
+                wrong << QStringLiteral("%1 at %2,%3 takes %4")
+                             .arg(title)
+                             .arg(origin->dst_x)
+                             .arg(origin->dst_y)
+                             .arg(text(taken));
+        }
+    }
+    xcb_disconnect(c);
+    return wrong;
+}
+
 // Each bar's window and drawn bar, for the test's output.
 QString placesOfBars(const std::vector<QRect>& screens)
 {
@@ -1487,10 +1527,13 @@ QString placesOfBars(const std::vector<QRect>& screens)
 // fluxbox (Debian 12's), once the screens changed, can no longer frame a
 // window of depth 32, as ours are: it leaves the window on the root and
 // moves it to the root's corner. Through a mode change, the second screen
-// off and on, and a change to the laptop above the monitor, each bar
-// stands at its screen's bottom a few seconds after the change, stays
-// there 10 s and takes a click; the last arrangement is what a fresh start
-// there shows. One start of the program serves every change.
+// off and on, the screens swapped and a change to the laptop above the
+// monitor, each bar stands at its screen's bottom a few seconds after the
+// change, stays there 10 s and takes a click; from the change until then
+// no dock window, a new one at the root's corner included, takes the
+// pointer anywhere but along a screen's bottom. The last arrangement is
+// what a fresh start there shows. One start of the program serves every
+// change.
 TEST(DockOnTwoScreens, UnderFluxboxEachBarStandsAtItsScreensBottomAfterEveryChange)
 {
     TwoScreenDesktop desktop(WindowManager::fluxbox);
@@ -1520,25 +1563,38 @@ TEST(DockOnTwoScreens, UnderFluxboxEachBarStandsAtItsScreensBottomAfterEveryChan
         { "the second screen off", { "--output", "DUMMY1", "--off" }, { QRect(0, 0, 1280, 1024) }, false },
         { "the second screen on again", { "--output", "DUMMY1", "--mode", "1920x1080", "--pos", "1280x0" },
             { QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080) } },
+        { "the screens swapped",
+            { "--output", "DUMMY1", "--pos", "0x0", "--output", "DUMMY0", "--pos", "1920x0" },
+            { QRect(1920, 0, 1280, 1024), QRect(0, 0, 1920, 1080) }, false },
         { "the laptop above the monitor", kLaptopAboveMonitor,
             { QRect(0, 0, 1400, 1050), QRect(0, 1050, 1920, 1080) } },
     };
     std::optional<ShownBars> last;
+    std::vector<QRect> before = sideBySide;
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         const qsizetype changed = run.log().size();
         runTool(QStringLiteral("xrandr"), change.xrandr);
         QElapsedTimer clock;
         clock.start();
+        // Along the bottom of a screen of the arrangement left or reached.
+        std::vector<QRect> bottoms = before;
+        bottoms.insert(bottoms.end(), change.screens.begin(), change.screens.end());
+        before = change.screens;
+        QStringList away;
         // The bars are rebuilt 6 s after the change.
         ASSERT_TRUE(waitUntil(
             [&] {
+                if (away.size() < 5)
+                    away << pointerAwayFromTheBottoms(bottoms);
                 return run.log().mid(changed).contains(QLatin1String("dock window for"))
                     && barsOffTheirBottoms(change.screens).isEmpty();
             },
             std::chrono::seconds(20)))
             << barsOffTheirBottoms(change.screens).join(u'\n').toStdString() << "\n"
             << run.log().mid(changed).toStdString();
+        EXPECT_TRUE(away.isEmpty()) << away.join(u'\n').toStdString() << "\n"
+                                    << run.log().mid(changed).toStdString();
         const qint64 settled = clock.elapsed();
         std::cout << change.name << ": each bar at its screen's bottom " << settled
                   << " ms after the change: " << placesOfBars(change.screens).toStdString() << std::endl;

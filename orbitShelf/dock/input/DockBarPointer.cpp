@@ -40,6 +40,8 @@ DockBarPointer::DockBarPointer(AppState& state, DockView& view)
             pointerAt(m_lastPosition);
         logWindowButtons();
     });
+    // Where the buttons are is told once they show and take clicks.
+    connect(&view, &DockView::shownInPlace, this, &DockBarPointer::logWindowButtons);
     // The preview shows its window's title.
     connect(&state, &AppState::titleChanged, this, [this](quint32 number) {
         if (m_window && m_window->num == number)
@@ -183,7 +185,7 @@ void DockBarPointer::logWindowButtons()
 {
     // Every change of the model passes here: the line is built only for a
     // log that shows it.
-    if (!lcDock().isDebugEnabled())
+    if (!lcDock().isDebugEnabled() || m_view.awaitingPlace())
         return;
     QStringList buttons;
     for (const DockBarItem& item : m_view.picture().items) {

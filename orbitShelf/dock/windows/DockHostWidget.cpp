@@ -108,6 +108,7 @@ DockHostWidget::DockHostWidget(AppState& state, const DockWindowSpec& spec)
                         leaving->takeReserve(reserve);
             });
         root->setGeometry(0, 0, int(spec.frame.width), int(spec.frame.height));
+        m_dockView->setAwaitingPlace(true);
         connect(&ScreensSettling::shared(), &ScreensSettling::noticed, this,
             &DockHostWidget::standAsideWhereMoved);
         connect(&ScreensSettling::shared(), &ScreensSettling::changed, this, [this] {
@@ -143,6 +144,13 @@ DockHostWidget::DockHostWidget(AppState& state, const DockWindowSpec& spec)
     // Asked for, a place is not always given: where the window stands is
     // read from the server once the window manager had it.
     m_placeKeeper = new PlaceKeeper(this);
+    if (dock) {
+        // Mapped, the window is exposed; before that the server has it where
+        // it was made, wherever the window manager will put it.
+        windowHandle()->installEventFilter(this);
+        connect(m_placeKeeper, &PlaceKeeper::standsWhereAsked, this, [this] { showOnceInPlace(); });
+        connect(m_placeKeeper, &PlaceKeeper::keptElsewhere, this, [this] { showOnceInPlace(true); });
+    }
     place();
     show();
     if (dock) {
@@ -246,10 +254,37 @@ void DockHostWidget::standAsideWhereMoved()
     setWindowOpacity(aside ? 0.0 : 1.0);
 }
 
+void DockHostWidget::showOnceInPlace(bool keptElsewhere)
+{
+    if (m_inPlace || !m_dockView)
+        return;
+    QWindow* handle = windowHandle();
+    if (!keptElsewhere) {
+        if (!handle || !handle->isExposed())
+            return;
+        if (placeAction(m_placed, platform::dockWindowStanding(handle), 0) != PlaceAction::none)
+            return;
+    }
+    m_inPlace = true;
+    qCDebug(lcDock).noquote() << QStringLiteral("the dock window of %1 %2; its bar shows")
+                                     .arg(m_spec.screenID,
+                                         keptElsewhere
+                                             ? QStringLiteral("stays where the window manager keeps it")
+                                             : QStringLiteral("stands where it was put"));
+    m_dockView->setAwaitingPlace(false);
+}
+
 bool DockHostWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    // The bar's first paint: it reaches the screen as the paint returns.
-    if (watched == m_dockView && event->type() == QEvent::Paint && !std::exchange(m_painted, true) && m_ready)
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_inPlace) {
+        // Read once Qt is done with the notice, itself a paint.
+        QTimer::singleShot(0, this, [this] { showOnceInPlace(); });
+        return QWidget::eventFilter(watched, event);
+    }
+    // The bar's first paint where it was put: it reaches the screen as the
+    // paint returns.
+    if (watched == m_dockView && event->type() == QEvent::Paint && m_inPlace
+        && !std::exchange(m_painted, true) && m_ready)
         readyInPlace(std::exchange(m_ready, nullptr));
     // Reached over a full-screen window in front that it had not heard of,
     // the strip steps aside instead of bringing back a bar that would stand
@@ -324,6 +359,7 @@ void DockHostWidget::leaveEvent(QEvent* event)
 void DockHostWidget::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    showOnceInPlace();
     if (pos() == m_placed.topLeft() || !isVisible())
         return;
     // A notice of the window's place that disagrees with where it was put:

@@ -37,9 +37,9 @@ public:
     void setFrame(const DockFrame& frame) override;
     void orderFront() override;
     void close() override;
-    // A dock window is ready a moment after its bar first painted (its edge
-    // is reserved as it shows, before that): the moment lets the pixels
-    // reach the screen, through a compositor too.
+    // A dock window is ready a moment after its bar first painted where the
+    // window was put (its edge is reserved as it maps, before that): the
+    // moment lets the pixels reach the screen, through a compositor too.
     void whenReady(std::function<void()> ready) override;
     void retire(bool blank) override;
 
@@ -70,6 +70,12 @@ private:
     // takes no pointer and shows nothing (barStandsAside); once they
     // settled, it stands where the bars were rebuilt or left.
     void standAsideWhereMoved();
+    // A new window shows nothing and takes no pointer until the server has
+    // it where it was put, once mapped: fluxbox takes a window made after a
+    // change of the screens on at the root's corner, where it stands, drawn
+    // and clicked, until it is placed again. One that a window manager
+    // keeps elsewhere after every ask shows there, as before.
+    void showOnceInPlace(bool keptElsewhere = false);
 
     AppState& m_state;
     DockWindowSpec m_spec;
@@ -83,7 +89,8 @@ private:
     std::vector<platform::ScaledScreen> m_screensPlacedOn; // server's pixels
     QString m_screenName; // Qt's name of the bar's screen, as placed
     QRect m_placeOnScreen; // server's pixels
-    bool m_painted = false; // the bar painted at least once
+    bool m_inPlace = false; // stood where it was put once mapped (or kept elsewhere)
+    bool m_painted = false; // the bar painted at least once, in place
     std::function<void()> m_ready;
     // Calls `ready` a moment after the first paint, once the window stands
     // where it was put.
