@@ -146,7 +146,9 @@ inline QString readText(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Processor time the process has used, in seconds; -1 when it is gone.
+// Processor time (user plus system) the process has used, in seconds,
+// counted in the kernel's clock ticks; -1 when it is gone. The benchmarks
+// that drive a whole orbitShelf read it too.
 inline double cpuSeconds(qint64 pid)
 {
     const QString text = readText(QStringLiteral("/proc/%1/stat").arg(pid));
