@@ -7,7 +7,6 @@
 // With --program PATH another build's orbitShelf is measured the same way
 // after this one, to compare; --quick idles 10 s.
 #include "state/MapSetting.h"
-#include "ProcessCpu.h"
 #include "tests/support/X11TestTools.h"
 
 #include <QCoreApplication>

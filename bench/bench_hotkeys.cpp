@@ -2,7 +2,6 @@
 // running orbitShelf in CPU time (its key grabs and modifier monitor see
 // every key), and how long a quick Alt+Tab takes from the key press until
 // the window manager reports the previous window active.
-#include "ProcessCpu.h"
 #include "tests/support/X11TestTools.h"
 
 #include <QCoreApplication>

@@ -7,6 +7,7 @@
 #include "state/Persistence.h"
 #include "tests/support/X11TestTools.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QUrl>
 
@@ -142,9 +143,21 @@ TEST(RealUse, TheFocusMarkerFollowsFocusMovedWithoutTheBar)
     ASSERT_TRUE(waitUntil([&] {
         return run.log().contains(QStringLiteral("marks window %1 focused").arg(one.id));
     })) << run.log().toStdString();
-    // The marker sits 20 below the icon's centre.
+    // The marker sits 20 below the icon's centre. The bar paints a moment
+    // after it logs (the second window may have been marked until then):
+    // the spot is read once it has looked the same for half a second.
     const QPoint marker = twoButton->rect.center() + QPoint(0, 20);
-    const QColor unmarked = pixelAt(marker);
+    QColor unmarked;
+    QElapsedTimer same;
+    ASSERT_TRUE(waitUntil([&] {
+        const QColor now = pixelAt(marker);
+        if (!same.isValid() || now != unmarked) {
+            unmarked = now;
+            same.start();
+            return false;
+        }
+        return same.elapsed() >= 500;
+    }));
 
     // How soon: bench_bar_reactions.
     const qsizetype mark = run.log().size();

@@ -456,10 +456,15 @@ void clicksWhereTheSecondsBarStoodReachTheWindowThere(const DockRun& run, const 
     QElapsedTimer clock;
     clock.start();
     // From the program's notice of the change, once the window manager
-    // maximised the window again over the wider screen.
+    // maximised the window again over the wider screen and the window has
+    // drawn its plain background there (the part the widening uncovered
+    // shows black until then).
     ASSERT_TRUE(waitUntil([&] {
-        return run.log().mid(widened).contains(QLatin1String("the screens are changing"))
-            && windowGeometry(probe.id).contains(there);
+        if (!run.log().mid(widened).contains(QLatin1String("the screens are changing"))
+            || !windowGeometry(probe.id).contains(there))
+            return false;
+        const std::vector<QColor> colours = screenColours({ there, there - QPoint(200, 0) });
+        return colours[0] == QColor(Qt::white) && colours[1] == QColor(Qt::white);
     })) << text(windowGeometry(probe.id)).toStdString()
         << run.log().mid(widened).toStdString();
     const auto barsStand = [&] {

@@ -146,7 +146,9 @@ inline QString readText(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Processor time the process has used, in seconds; -1 when it is gone.
+// Processor time (user plus system) the process has used, in seconds,
+// counted in the kernel's clock ticks; -1 when it is gone. The benchmarks
+// that drive a whole orbitShelf read it too.
 inline double cpuSeconds(qint64 pid)
 {
     const QString text = readText(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -224,18 +226,13 @@ inline QString activeWindow()
     return ok ? QString::number(number) : QString();
 }
 
-// A window's frame on the screen, from xwininfo.
+// A window's frame on the screen, as xwininfo tells it (windowOnRoot); an
+// empty rectangle when it is gone. `id` in decimal or 0x-hexadecimal.
 inline QRect windowGeometry(const QString& id)
 {
-    const QString info = runTool(QStringLiteral("xwininfo"), { "-id", id });
-    auto number = [&](const char* label) {
-        return QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label)))
-            .match(info)
-            .captured(1)
-            .toInt();
-    };
-    return QRect(
-        number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
+    bool ok = false;
+    const uint window = id.toUInt(&ok, 0);
+    return ok ? windowOnRoot(window) : QRect();
 }
 
 inline QString property(const QString& id, const QString& name)
@@ -243,14 +240,13 @@ inline QString property(const QString& id, const QString& name)
     return runTool(QStringLiteral("xprop"), { "-id", id, name });
 }
 
-// The colour the screen shows at a point.
+// The colour the screen shows at a point; invalid off the screen. Read from
+// the server directly (the request an image program sends): waits that look
+// at a pixel over and over would otherwise start one each time, a tenth of
+// a second of processor apiece, taken from the program under test.
 inline QColor pixelAt(QPoint at)
 {
-    const QString out = runTool(QStringLiteral("import"),
-        { "-window", "root", "-crop", QStringLiteral("1x1+%1+%2").arg(at.x()).arg(at.y()), "-depth", "8",
-            "txt:-" });
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("#([0-9A-Fa-f]{6})")).match(out);
-    return m.hasMatch() ? QColor(QLatin1Char('#') + m.captured(1)) : QColor();
+    return screenColours({ at }).front();
 }
 
 // The root window's background, where nothing is drawn.
@@ -259,16 +255,10 @@ inline bool isBackground(const QColor& colour)
     return colour.isValid() && colour.red() < 8 && colour.green() < 8 && colour.blue() < 8;
 }
 
-// What the screen shows in `area`.
+// What the screen shows in `area` (clipped to the screen), as pixelAt reads it.
 inline QImage screenArea(const QRect& area)
 {
-    QProcess import;
-    import.start(QStringLiteral("import"),
-        { "-window", "root", "-crop",
-            QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
-            "png:-" });
-    import.waitForFinished(10000);
-    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+    return rootImage(area);
 }
 
 // The root shows a colour of its own (the wallpaper) while it lives.

@@ -572,6 +572,28 @@ namespace {
 
 } // namespace
 
+QRect windowOnRoot(uint32_t window)
+{
+    QRect rect;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(c)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &free);
+        if (geometry) {
+            const auto border = int16_t(-geometry->border_width);
+            std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> corner(
+                xcb_translate_coordinates_reply(
+                    c, xcb_translate_coordinates(c, window, root, border, border), nullptr),
+                &free);
+            if (corner)
+                rect = QRect(corner->dst_x, corner->dst_y, geometry->width, geometry->height);
+        }
+    }
+    xcb_disconnect(c);
+    return rect;
+}
+
 std::optional<QRegion> boundingShape(uint32_t window)
 {
     return shapeOf(window, XCB_SHAPE_SK_BOUNDING);

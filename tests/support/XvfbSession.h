@@ -149,6 +149,12 @@ QImage rootImage(const QRect& area);
 // Whether a compositing manager runs on the display (owns _NET_WM_CM_S0).
 bool compositorRuns();
 
+// Where the window stands on the screen, as xwininfo tells it (the outer
+// corner of its border on the root, its size inside the border), asked of
+// the server directly: waits that look again and again would otherwise
+// start a program each time. An empty rectangle when the window is gone.
+QRect windowOnRoot(uint32_t window);
+
 // The window's bounding shape (X SHAPE) as the server keeps it, in the
 // window's own coordinates: its whole rectangle when it was never shaped;
 // absent when the window is gone. A compositor draws the window, and its
