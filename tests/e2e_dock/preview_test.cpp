@@ -124,8 +124,8 @@ TEST(HoverPreview, ATitleInTheLocalesOwnCharacterSetShowsAsItsUtf8Form)
         QString compound, utf8; // window ids
         QImage compoundChip, utf8Chip;
     };
-    std::vector<Case> cases { { "ja_JP.UTF-8", QStringLiteral("日本語のウィンドウ") },
-        { "el_GR.UTF-8", QStringLiteral("Καλημέρα κόσμε") } };
+    std::vector<Case> cases { { "ja_JP.UTF-8", QStringLiteral("日本語のウィンドウ"), {}, {}, {}, {} },
+        { "el_GR.UTF-8", QStringLiteral("Καλημέρα κόσμε"), {}, {}, {}, {} } };
     for (const Case& c : cases)
         ASSERT_TRUE(localeExists(
             QString::fromLatin1(c.locale).replace(QLatin1String("UTF-8"), QLatin1String("utf8"))))

@@ -42,10 +42,11 @@ void keepAndQuit(const DockRun& run, const QString& id)
             = clickForMenu(run, button->rect.center(), 3, kWindowMenuLine, int(kWindowMenu.size()));
         ASSERT_TRUE(menu.place(entry)) << run.log().toStdString();
         click(menu.place(entry)->center());
-        if (entry == QLatin1String("Keep in Dock"))
+        if (entry == QLatin1String("Keep in Dock")) {
             ASSERT_TRUE(waitUntil([&] {
                 return storedTexts(run, Entity::PinnedApps, QStringLiteral("appBundleName")).size() > pins;
             }));
+        }
     }
     ASSERT_TRUE(waitUntil([&] {
         const std::vector<LoggedBarItem> bar = loggedBar(run.log());

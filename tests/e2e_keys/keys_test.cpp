@@ -5,10 +5,9 @@
 // Shortcut page moves, and a window's key never follows its window id to
 // another window, of another program or of its own. On a keyboard whose
 // layout in use is not Latin the keys count as the programs take them.
+#include "tests/support/StorePeek.h"
 #include "tests/support/X11TestTools.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <xcb/xcb.h>
@@ -201,24 +200,6 @@ namespace place {
 constexpr uint8_t control = 37, alt = 64, tab = 23, leftOfOne = 49, c = 54, x = 53, n = 57;
 }
 
-// The clipboard history's texts, oldest first.
-QStringList keptTexts(const QString& storePath)
-{
-    QStringList texts;
-    {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept"));
-        db.setDatabaseName(storePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT text FROM Pasteboard ORDER BY \"create\"")))
-                while (q.next())
-                    texts << q.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("kept"));
-    return texts;
-}
 
 } // namespace
 
@@ -245,7 +226,7 @@ TEST(NonLatinLayouts, CopiesTheSwitcherAndAWindowKeyGoByTheKeysPlace)
 
     // Ctrl with the C or X key, sent by key code: one record each, on a
     // Cyrillic and a Greek first layout as on a US one.
-    for (const QString layouts : { QStringLiteral("ru,us"), QStringLiteral("gr,us"), QStringLiteral("us") })
+    for (const QString& layouts : { QStringLiteral("ru,us"), QStringLiteral("gr,us"), QStringLiteral("us") })
         for (const auto& [key, verb] : { std::pair { place::c, "copied" }, std::pair { place::x, "cut" } }) {
             const QString text = QStringLiteral("%1 under %2").arg(QLatin1String(verb), layouts);
             // Typed for real (GTK ignores sent events), in US.
@@ -255,12 +236,12 @@ TEST(NonLatinLayouts, CopiesTheSwitcherAndAWindowKeyGoByTheKeysPlace)
             xdotool({ "type", text });
             xdotool({ "key", "ctrl+a" });
             Layouts::set(layouts);
-            const qsizetype before = keptTexts(run.storePath()).size();
+            const qsizetype before = storedClipboardTexts(run.storePath()).size();
             fakeKeys({ { place::control, true }, { key, true }, { key, false }, { place::control, false } });
             EXPECT_TRUE(waitUntil([&] {
-                const QStringList kept = keptTexts(run.storePath());
+                const QStringList kept = storedClipboardTexts(run.storePath());
                 return kept.size() == before + 1 && kept.back() == text;
-            })) << text.toStdString() << " kept: " << keptTexts(run.storePath()).join(" | ").toStdString();
+            })) << text.toStdString() << " kept: " << storedClipboardTexts(run.storePath()).join(" | ").toStdString();
         }
 
     // The editor bound to N; with Russian in use, Alt with the N key (which

@@ -1,10 +1,9 @@
 // The "Plugins" settings page as a user drives it: installing the clipboard
 // history there starts capture and its Alt+Shift+P, "Remove" stops capture,
 // and an Alt+Shift+P another program holds is reported without harm.
+#include "tests/support/StorePeek.h"
 #include "tests/support/X11TestTools.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <QFile>
 
@@ -16,23 +15,6 @@ using namespace orbitshelf::test;
 
 namespace {
 
-QStringList storedTexts(const QString& storePath)
-{
-    QStringList texts;
-    {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plugins-peek"));
-        db.setDatabaseName(storePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT text FROM Pasteboard ORDER BY \"create\"")))
-                while (q.next())
-                    texts << q.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("plugins-peek"));
-    return texts;
-}
 
 // A copy as a user makes one in another program's window: xclip owns the
 // CLIPBOARD, then Ctrl+C there.
@@ -146,7 +128,7 @@ TEST(PluginsPage, InstallingPasteboardStartsCaptureAndItsKeyAndRemoveStopsCaptur
     std::unique_ptr<QProcess> owner;
     copy(source, "kept while installed", owner);
     ASSERT_TRUE(waitUntil([&] {
-        return storedTexts(run.storePath()) == QStringList { "kept while installed" };
+        return storedClipboardTexts(run.storePath()) == QStringList { "kept while installed" };
     })) << run.log().toStdString();
 
     // The key that came with the tool opens the clipboard window.
@@ -173,10 +155,10 @@ TEST(PluginsPage, InstallingPasteboardStartsCaptureAndItsKeyAndRemoveStopsCaptur
         = pressInstallButton(run, *again, QStringLiteral("Install"), QStringLiteral("Remove"));
     ASSERT_TRUE(reinstalled) << run.log().toStdString();
     copy(source, "kept after installing again", owner);
-    ASSERT_TRUE(waitUntil([&] { return storedTexts(run.storePath()).size() == 2; }))
+    ASSERT_TRUE(waitUntil([&] { return storedClipboardTexts(run.storePath()).size() == 2; }))
         << run.log().toStdString();
     EXPECT_EQ(
-        storedTexts(run.storePath()), QStringList({ "kept while installed", "kept after installing again" }));
+        storedClipboardTexts(run.storePath()), QStringList({ "kept while installed", "kept after installing again" }));
     owner.reset();
 }
 
@@ -199,7 +181,7 @@ TEST(PluginsPage, AnAltShiftPHeldElsewhereIsReportedAndCaptureStillRuns)
     std::unique_ptr<QProcess> owner;
     copy(source, "kept all the same", owner);
     EXPECT_TRUE(waitUntil([&] {
-        return storedTexts(run.storePath()) == QStringList { "kept all the same" };
+        return storedClipboardTexts(run.storePath()) == QStringList { "kept all the same" };
     })) << run.log().toStdString();
     EXPECT_TRUE(run.running());
     owner.reset();
