@@ -36,21 +36,7 @@ QString text(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// The numbers of a cardinal property as xprop prints them ("NAME = 1, 2").
-std::vector<int> cardinals(const QString& printed)
-{
-    std::vector<int> numbers;
-    for (const QString& n : printed.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        numbers.push_back(n.trimmed().toInt());
-    return numbers;
-}
 
-std::vector<int> workArea()
-{
-    std::vector<int> area = cardinals(runTool(QStringLiteral("xprop"), { "-root", "_NET_WORKAREA" }));
-    area.resize(4);
-    return area;
-}
 
 // The whole screen into $ORBITSHELF_SHOTS/NAME.png when that folder is set;
 // the file's path, for a failure's message.
@@ -184,7 +170,7 @@ TEST_P(OneScreenAtScale, TheServerSeesWhatScaleOneShowsTimesTheScale)
         std::cout << property(dock, QStringLiteral("_NET_WM_STRUT_PARTIAL")).toStdString()
                   << ", the bar drawn at " << text(bar).toStdString() << std::endl;
         const std::vector<int> whole { 0, 0, kScreen.width(), barTop };
-        EXPECT_TRUE(waitUntil([&] { return workArea() == whole; }))
+        EXPECT_TRUE(waitUntil([&] { return rootWorkArea() == whole; }))
             << runTool(QStringLiteral("xprop"), { "-root", "_NET_WORKAREA" }).toStdString();
 
         runTool(QStringLiteral("wmctrl"),
@@ -327,7 +313,7 @@ TEST_P(OneScreenAtScale, TheServerSeesWhatScaleOneShowsTimesTheScale)
         EXPECT_TRUE(waitUntil([&] { return !barShown(); }))
             << "the bar stays; " << shot("auto-hide").toStdString();
         std::vector<int> area;
-        EXPECT_TRUE(waitUntil([&] { return (area = workArea())[3] == kScreen.height(); })) << area[3];
+        EXPECT_TRUE(waitUntil([&] { return (area = rootWorkArea())[3] == kScreen.height(); })) << area[3];
         const std::optional<QRect> strip = shownWindow(QStringLiteral("orbitShelf auto-show strip"));
         // At scale 1 it stops two columns short of the screen's end; scaled, a
         // column more for the rounding.

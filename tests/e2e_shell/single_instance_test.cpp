@@ -55,22 +55,6 @@ SecondStart startAgain(const DockRun& run, const QStringList& arguments = {},
     return result;
 }
 
-// The cardinals of a property as xprop prints them ("NAME(CARDINAL) = 1, 2").
-std::vector<int> cardinals(const QString& printed)
-{
-    std::vector<int> numbers;
-    for (const QString& n : printed.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
-        numbers.push_back(n.trimmed().toInt());
-    return numbers;
-}
-
-// The root window's _NET_WORKAREA for the first desktop: x, y, width, height.
-std::vector<int> workArea()
-{
-    std::vector<int> area = cardinals(runTool(QStringLiteral("xprop"), { "-root", "_NET_WORKAREA" }));
-    area.resize(4);
-    return area;
-}
 
 // The work area that the reserve of `dock` alone leaves of `whole`.
 std::vector<int> workAreaLeftBy(const std::vector<int>& whole, const QString& dock)
@@ -247,14 +231,14 @@ TEST(SingleInstance, StartsFromOtherEnvironmentsEndAndLeaveTheScreenToTheFirst)
     // The first cannot reach its session bus and keeps its lock in a folder
     // no other start looks in: only the display can tell them it runs.
     const QString deadBus = QStringLiteral("unix:path=/nonexistent/orbitShelf-bus");
-    const std::vector<int> whole = workArea();
+    const std::vector<int> whole = rootWorkArea();
     DockRun run;
     run.setEnvironment(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), deadBus);
     ASSERT_GT(run.start(), 0);
     ASSERT_TRUE(barShown(run)) << run.log().toStdString();
     const QString dock = waitForWindow(QStringLiteral("orbitShelf dock"));
     ASSERT_FALSE(dock.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return workArea() != whole; })) << "the bar reserves nothing";
+    ASSERT_TRUE(waitUntil([&] { return rootWorkArea() != whole; })) << "the bar reserves nothing";
     const QString conf = run.configHome() + QStringLiteral("/orbitShelf/orbitShelf.conf");
     const QString settingsBefore = readText(conf);
 
@@ -280,7 +264,7 @@ TEST(SingleInstance, StartsFromOtherEnvironmentsEndAndLeaveTheScreenToTheFirst)
     }
     EXPECT_EQ(visibleWindowsNamed(QStringLiteral("orbitShelf dock")).size(), 1);
     std::vector<int> area;
-    EXPECT_TRUE(waitUntil([&] { return (area = workArea()) == workAreaLeftBy(whole, dock); }))
+    EXPECT_TRUE(waitUntil([&] { return (area = rootWorkArea()) == workAreaLeftBy(whole, dock); }))
         << "the work area is not the one bar's: height " << area[3] << " of " << whole[3];
     EXPECT_EQ(readText(conf), settingsBefore) << "a later start wrote the settings";
     EXPECT_TRUE(run.running());

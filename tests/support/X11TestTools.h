@@ -39,6 +39,23 @@ inline QString xdotool(const QStringList& arguments)
     return runTool(QStringLiteral("xdotool"), arguments);
 }
 
+// The numbers of a cardinal property as xprop prints them ("NAME(CARDINAL) = 1, 2").
+inline std::vector<int> cardinals(const QString& printed)
+{
+    std::vector<int> numbers;
+    for (const QString& n : printed.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        numbers.push_back(n.trimmed().toInt());
+    return numbers;
+}
+
+// The root window's _NET_WORKAREA for the first desktop: x, y, width, height.
+inline std::vector<int> rootWorkArea()
+{
+    std::vector<int> area = cardinals(runTool(QStringLiteral("xprop"), { "-root", "_NET_WORKAREA" }));
+    area.resize(4);
+    return area;
+}
+
 // Visible windows that match xdotool's search `criteria` ("--pid", …).
 inline QStringList searchVisibleWindows(const QStringList& criteria)
 {
