@@ -64,14 +64,19 @@ struct Store {
         generation.fetch_add(1);
     }
 
+    // A new object on the settings file in use.
+    std::unique_ptr<QSettings> open() const
+    {
+        if (overridePath.isEmpty())
+            return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                QString::fromLatin1(kOrganisationName), QString::fromLatin1(kApplicationName));
+        return std::make_unique<QSettings>(overridePath, QSettings::NativeFormat);
+    }
+
     QSettings& get()
     {
         if (!settings) {
-            if (overridePath.isEmpty())
-                settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                    QString::fromLatin1(kOrganisationName), QString::fromLatin1(kApplicationName));
-            else
-                settings = std::make_unique<QSettings>(overridePath, QSettings::NativeFormat);
+            settings = open();
             // Only the user's own file: a test's file may lie in a folder
             // others share.
             if (overridePath.isEmpty())
@@ -137,11 +142,7 @@ namespace {
         if (s.lastWriteFailed) {
             // Made before the old one goes, so that the file's unwritten
             // changes, which objects on one file share, are not dropped.
-            auto fresh = s.overridePath.isEmpty()
-                ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                    QString::fromLatin1(kOrganisationName), QString::fromLatin1(kApplicationName))
-                : std::make_unique<QSettings>(s.overridePath, QSettings::NativeFormat);
-            s.settings = std::move(fresh);
+            s.settings = s.open();
         }
         s.get().sync();
         const bool failed = s.get().status() == QSettings::AccessError;
@@ -158,53 +159,46 @@ namespace {
         return refinedByFolder(SaveCause::Other, QFileInfo(s.get().fileName()).absolutePath());
     }
 
-    // Outside the lock: whoever hears of it may read the settings.
-    void report(const std::optional<SaveCause>& failure)
+    // `change` made under the lock and flushed; the outcome told to
+    // SaveFailures outside it, as whoever hears of it may read the settings.
+    // Whether the file now holds everything.
+    template <typename Change> bool write(Change change)
     {
+        std::optional<SaveCause> failure;
+        {
+            Store& s = store();
+            QMutexLocker locker(&s.lock);
+            change(s);
+            failure = flush(s);
+        }
         if (failure)
             SaveFailures::shared().failed(SaveKind::Settings, *failure);
         else
             SaveFailures::shared().succeeded(SaveKind::Settings);
+        return !failure;
     }
 
 } // namespace
 
 void setValue(const QString& key, const QVariant& value)
 {
-    std::optional<SaveCause> failure;
-    {
-        Store& s = store();
-        QMutexLocker locker(&s.lock);
+    write([&](Store& s) {
         s.forgetReads();
         s.get().setValue(key, value);
-        failure = flush(s);
-    }
-    report(failure);
+    });
 }
 
 void remove(const QString& key)
 {
-    std::optional<SaveCause> failure;
-    {
-        Store& s = store();
-        QMutexLocker locker(&s.lock);
+    write([&](Store& s) {
         s.forgetReads();
         s.get().remove(key);
-        failure = flush(s);
-    }
-    report(failure);
+    });
 }
 
 bool sync()
 {
-    std::optional<SaveCause> failure;
-    {
-        Store& s = store();
-        QMutexLocker locker(&s.lock);
-        failure = flush(s);
-    }
-    report(failure);
-    return !failure;
+    return write([](Store&) {});
 }
 
 quint64 generation()

@@ -287,10 +287,11 @@ private:
         const uchar second = set.width == 2 ? byte(m_pos + 1) & 0x7f : 0;
         m_pos += set.width;
         if (set.form == Form::Converted) {
-            if (m_run.encoding != set.encoding || m_run.unit != set.width + qsizetype(qstrlen(set.prefix)))
+            const qsizetype unit = set.width + qsizetype(qstrlen(set.prefix));
+            if (m_run.encoding != set.encoding || m_run.unit != unit)
                 flush();
             m_run.encoding = set.encoding;
-            m_run.unit = set.width + qsizetype(qstrlen(set.prefix));
+            m_run.unit = unit;
             m_run.bytes += set.prefix;
             m_run.bytes += char(first | 0x80);
             if (set.width == 2)
