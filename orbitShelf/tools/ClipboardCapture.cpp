@@ -15,6 +15,7 @@
 #include "platform/KeyCodes.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -306,6 +307,12 @@ void ClipboardCapture::onRead(const CopySource& clickedSource, const platform::C
     case Outcome::Text:
     case Outcome::Image:
         break;
+    }
+    // A record copied back from the panel (or the device id from the about
+    // page) is ours, not a copy made elsewhere.
+    if (read.ownerKnown && read.ownerPid == QCoreApplication::applicationPid()) {
+        qCDebug(lcClipboard) << "the clipboard holds a copy of our own; it is not kept again";
+        return finish(false);
     }
     if (!appSupportFolderPath()) {
         qCWarning(lcClipboard) << "no support folder; the copy was not kept";
