@@ -31,7 +31,8 @@ namespace {
         return r;
     }
 
-    std::optional<ClipboardRead> readPicture(QByteArray& data, const QString& target, const ClipboardLimits& limits)
+    std::optional<ClipboardRead> readPicture(
+        QByteArray& data, const QString& target, const ClipboardLimits& limits)
     {
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);

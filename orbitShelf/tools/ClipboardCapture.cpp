@@ -1,15 +1,15 @@
 #include "tools/ClipboardCapture.h"
 
+#include "apps/ActiveApp.h"
+#include "apps/RunningApps.h"
+#include "apps/SupportFolder.h"
+#include "apps/WindowClickTracking.h"
 #include "state/AppState.h"
 #include "state/ImageFiles.h"
 #include "state/PasteboardRecord.h"
 #include "state/PrivateFiles.h"
 #include "state/RandomString.h"
 #include "state/SaveFailures.h"
-#include "apps/ActiveApp.h"
-#include "apps/RunningApps.h"
-#include "apps/SupportFolder.h"
-#include "apps/WindowClickTracking.h"
 #include "tools/PasteboardQueries.h"
 
 #include "platform/KeyCodes.h"
@@ -190,7 +190,8 @@ QSize clipboardThumbnailSize(const QSize& picture)
     const QSize box = kThumbnailSize.toSize();
     if (picture.width() < 1 || picture.height() < 1)
         return {};
-    const double scale = std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
+    const double scale
+        = std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
     return QSize(std::max(1, int(std::lround(picture.width() * scale))),
         std::max(1, int(std::lround(picture.height() * scale))));
 }

@@ -343,7 +343,8 @@ namespace {
             xcb_connection_t* c = x->raw();
             const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
             if (!fixes || !fixes->present) {
-                qCWarning(lcClipboardX11) << "the display has no XFIXES: copies are noticed by their keys alone";
+                qCWarning(lcClipboardX11)
+                    << "the display has no XFIXES: copies are noticed by their keys alone";
                 return nullptr;
             }
             // The version is asked before any other request of the extension.
@@ -369,7 +370,8 @@ namespace {
             , m_context(context)
             , m_changed(std::move(changed))
         {
-            m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_x->raw()), QSocketNotifier::Read, this);
+            m_notifier
+                = new QSocketNotifier(xcb_get_file_descriptor(m_x->raw()), QSocketNotifier::Read, this);
             connect(m_notifier, &QSocketNotifier::activated, this, &OwnerWatch::drain);
             // Events read while the set-up waited are in xcb's queue, not on
             // the socket.

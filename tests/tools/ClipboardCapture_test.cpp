@@ -1,13 +1,13 @@
 #include "tools/ClipboardCapture.h"
 
-#include "state/Persistence.h"
-#include "state/AppState.h"
 #include "apps/ActiveApp.h"
 #include "apps/SupportFolder.h"
 #include "apps/WindowClickTracking.h"
 #include "platform/KeyCodes.h"
 #include "platform/fake/FakeClipboardReader.h"
 #include "platform/fake/FakeServices.h"
+#include "state/AppState.h"
+#include "state/Persistence.h"
 #include "tools/FastFinderModel.h"
 #include "tools/PasteboardQueries.h"
 
