@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -49,15 +50,32 @@ struct ClipboardRead {
     QString ownerClass;
 };
 
+// One target a read asks the owner for, and what its bytes are read as.
+struct ClipboardTarget {
+    enum class Form { Utf8Text, Latin1Text, Picture };
+    QString name;
+    Form form = Form::Utf8Text;
+    bool operator==(const ClipboardTarget&) const = default;
+};
+
+// The targets a read asks for, in turn, until one answers, out of those the
+// owner offers (MIME types and X11 target names): the plain-text forms
+// whenever one is offered (the UTF-8 ones, then Latin-1 "STRING"), and the
+// pictures a reader here decodes (PNG first) only after them. A copy that
+// offers its text is that text, though it offers a picture of it as well
+// (an office program's cells do); a copy of a picture offers no plain text.
+// Markup, rich text and a program's own forms are never read.
+std::vector<ClipboardTarget> clipboardTargetsToRead(const QStringList& offered);
+
 // Fetches the data of one offered target; nothing when the owner refuses or
 // does not answer.
 using FetchClipboardTarget = std::function<std::optional<QByteArray>(const QString& target)>;
 
 // The one reading rule for every implementation, given the owner's offered
 // targets (MIME types and X11 target names) and a way to fetch one: a secret
-// hint ("x-kde-passwordManagerHint" = "secret") ends the read first; then a
-// picture (PNG preferred) when one is offered and its header reads; else
-// plain text (the UTF-8 forms before Latin-1 "STRING").
+// hint ("x-kde-passwordManagerHint" = "secret") ends the read first; then the
+// targets of clipboardTargetsToRead() are asked for in turn, and the first
+// that answers (a picture: whose header reads) is the read's content.
 ClipboardRead readClipboardTargets(
     const QStringList& targets, const FetchClipboardTarget& fetch, const ClipboardLimits& limits);
 
@@ -74,6 +92,20 @@ public:
     virtual void read(
         const ClipboardLimits& limits, QObject* context, std::function<void(ClipboardRead)> done)
         = 0;
+
+    // Called on `context`'s thread: runs `changed` there each time a program
+    // takes CLIPBOARD, which is how every copy arrives whatever the user did
+    // to make it (a key, a menu, a button); several taken at once may be
+    // told once. Until stopWatching() or the reader goes; a second watch
+    // replaces the first. False when this reader cannot tell: the copy
+    // gestures are then the only notice of a copy.
+    virtual bool watchOwners(QObject* context, std::function<void()> changed)
+    {
+        Q_UNUSED(context);
+        Q_UNUSED(changed);
+        return false;
+    }
+    virtual void stopWatching() { }
 };
 
 // The reader installed with the platform's services (platform/Services.h);

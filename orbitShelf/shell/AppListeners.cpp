@@ -35,6 +35,9 @@ constexpr double kClipboardCaptureDelay = 0.5;
 
 // Main thread only.
 bool rightMouseUp = false;
+// The clipboard reader tells each new owner of the clipboard, that is each
+// copy: the copy keys and right clicks then set nothing in motion.
+bool clipboardWatched = false;
 // Qt removed or added a screen since the bars were last rebuilt for a
 // change of the screens.
 bool screensReplaced = false;
@@ -56,9 +59,14 @@ Registration& registration()
     return r;
 }
 
+bool pasteboardInstalled()
+{
+    return AppState::shared().isPluginInstalled(QStringLiteral("Pasteboard"));
+}
+
 void captureClipboardSoon()
 {
-    if (AppState::shared().isPluginInstalled(QStringLiteral("Pasteboard")))
+    if (pasteboardInstalled())
         runAfterDelay(kClipboardCaptureDelay, [] { listenerActions().captureClipboard(); });
 }
 
@@ -265,6 +273,11 @@ void registerAppListeners(ListenerSources sources)
     } else {
         qCWarning(lcApp) << "no global input monitor: copies and clicks elsewhere go unnoticed";
     }
+
+    if (platform::ClipboardReader* reader = platform::clipboardReader())
+        clipboardWatched = reader->watchOwners(context, &handleClipboardTaken);
+    if (!clipboardWatched)
+        qCInfo(lcApp) << "copies are noticed by the copy keys and right clicks only";
 }
 
 void unregisterAppListeners()
@@ -274,6 +287,10 @@ void unregisterAppListeners()
         QObject::disconnect(c);
     r = Registration();
     rightMouseUp = false;
+    if (clipboardWatched)
+        if (platform::ClipboardReader* reader = platform::clipboardReader())
+            reader->stopWatching();
+    clipboardWatched = false;
     screensReplaced = false;
     // Looks still under way end unheard.
     const bool settling = noticeWaiting || looksUnderWay > 0;
@@ -371,8 +388,15 @@ void restartAfterWake()
 
 void handleGlobalKeyDown(const platform::KeyPress& key)
 {
-    if (isCopyGesture(key.charactersIgnoringModifiers, key.keyCode, key.modifierFlags))
-        captureClipboardSoon();
+    if (!isCopyGesture(key.charactersIgnoringModifiers, key.keyCode, key.modifierFlags))
+        return;
+    if (clipboardWatched) {
+        // A key that copies takes the clipboard, and that is heard; one
+        // that copies nothing (nothing selected) must keep nothing.
+        qCDebug(lcApp) << "a copy key: a copy is kept when the clipboard changes";
+        return;
+    }
+    captureClipboardSoon();
 }
 
 void handleGlobalRightMouseUp()
@@ -382,9 +406,15 @@ void handleGlobalRightMouseUp()
 
 void handleGlobalLeftMouseUp()
 {
-    if (rightMouseUp)
+    if (rightMouseUp && !clipboardWatched)
         captureClipboardSoon();
     rightMouseUp = false;
+}
+
+void handleClipboardTaken()
+{
+    if (pasteboardInstalled())
+        listenerActions().captureClipboard();
 }
 
 void handleWindowClick(const platform::PointerClick& click)

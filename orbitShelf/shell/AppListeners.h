@@ -76,9 +76,15 @@ void rebuildAfterScreenChange();
 void handleWake();
 void resumeAfterWake();
 void restartAfterWake();
+// A copy key or a right click then left click starts a capture 0.5 s later
+// where the clipboard reader cannot tell new owners; where it can, the new
+// owner is the notice of a copy (handleClipboardTaken) and these start none.
 void handleGlobalKeyDown(const platform::KeyPress& key);
 void handleGlobalRightMouseUp();
 void handleGlobalLeftMouseUp();
+// A program took the clipboard: a copy, kept at once while the "Pasteboard"
+// tool is installed.
+void handleClipboardTaken();
 void handleWindowClick(const platform::PointerClick& click);
 void handleWindowClickResult(bool clickedWindowChanged);
 

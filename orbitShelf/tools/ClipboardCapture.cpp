@@ -1,20 +1,21 @@
 #include "tools/ClipboardCapture.h"
 
+#include "apps/ActiveApp.h"
+#include "apps/RunningApps.h"
+#include "apps/SupportFolder.h"
+#include "apps/WindowClickTracking.h"
 #include "state/AppState.h"
 #include "state/ImageFiles.h"
 #include "state/PasteboardRecord.h"
 #include "state/PrivateFiles.h"
 #include "state/RandomString.h"
 #include "state/SaveFailures.h"
-#include "apps/ActiveApp.h"
-#include "apps/RunningApps.h"
-#include "apps/SupportFolder.h"
-#include "apps/WindowClickTracking.h"
 #include "tools/PasteboardQueries.h"
 
 #include "platform/KeyCodes.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -189,7 +190,8 @@ QSize clipboardThumbnailSize(const QSize& picture)
     const QSize box = kThumbnailSize.toSize();
     if (picture.width() < 1 || picture.height() < 1)
         return {};
-    const double scale = std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
+    const double scale
+        = std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
     return QSize(std::max(1, int(std::lround(picture.width() * scale))),
         std::max(1, int(std::lround(picture.height() * scale))));
 }
@@ -306,6 +308,12 @@ void ClipboardCapture::onRead(const CopySource& clickedSource, const platform::C
     case Outcome::Text:
     case Outcome::Image:
         break;
+    }
+    // A record copied back from the panel (or the device id from the about
+    // page) is ours, not a copy made elsewhere.
+    if (read.ownerKnown && read.ownerPid == QCoreApplication::applicationPid()) {
+        qCDebug(lcClipboard) << "the clipboard holds a copy of our own; it is not kept again";
+        return finish(false);
     }
     if (!appSupportFolderPath()) {
         qCWarning(lcClipboard) << "no support folder; the copy was not kept";

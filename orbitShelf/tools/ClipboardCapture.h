@@ -44,8 +44,9 @@ bool isCopyGesture(const QString& charactersIgnoringModifiers, quint16 keyCode, 
 QSize clipboardThumbnailSize(const QSize& picture);
 
 // Keeps what the user copied elsewhere as one `Pasteboard` record of the day,
-// unless it repeats the day's newest record, credited to the program that
-// owns the clipboard. The read of the clipboard and
+// unless it repeats the day's newest record or is our own (a record copied
+// back from the panel), credited to the program that owns the clipboard.
+// The read of the clipboard and
 // the work on a picture (its comparison and its two files) run off the main
 // thread; the main thread only looks up the source, writes the small icon
 // file and the record. Captures run one at a time; a trigger during one is
@@ -77,5 +78,6 @@ private:
     double m_mainThreadMs = 0;
 };
 
-// The trigger's entry point (the global copy gestures, 0.5 s later).
+// The trigger's entry point: a program took the clipboard, or, where the
+// platform does not tell that, a copy gesture 0.5 s ago.
 void captureClipboard();

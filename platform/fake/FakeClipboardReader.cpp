@@ -29,6 +29,23 @@ void FakeClipboardReader::read(
         context, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
 }
 
+bool FakeClipboardReader::watchOwners(QObject* context, std::function<void()> changed)
+{
+    if (!tellsOwners)
+        return false;
+    m_context = context;
+    m_changed = std::move(changed);
+    return true;
+}
+
+void FakeClipboardReader::takeOwnership()
+{
+    if (!m_changed || !m_context)
+        return;
+    QMetaObject::invokeMethod(
+        m_context, [changed = m_changed] { changed(); }, Qt::QueuedConnection);
+}
+
 void FakeClipboardReader::setText(const QString& text)
 {
     offered.clear();

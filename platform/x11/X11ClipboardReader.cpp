@@ -6,9 +6,12 @@
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QPointer>
+#include <QSocketNotifier>
 
 #include <xcb/res.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <condition_variable>
 #include <deque>
@@ -323,6 +326,84 @@ namespace {
         bool m_gaveUp = false;
     };
 
+    // Hears every new owner of CLIPBOARD through XFixes, on a connection of
+    // its own read on the thread that started the watch (the context's): a
+    // program that copies takes the selection each time, even when it held
+    // it already, so each copy is one notice.
+    class OwnerWatch final : public QObject {
+    public:
+        static std::unique_ptr<OwnerWatch> start(QObject* context, std::function<void()> changed)
+        {
+            QString error;
+            auto x = XConnection::open(QByteArray(), &error);
+            if (!x) {
+                qCWarning(lcClipboardX11).noquote() << error;
+                return nullptr;
+            }
+            xcb_connection_t* c = x->raw();
+            const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+            if (!fixes || !fixes->present) {
+                qCWarning(lcClipboardX11)
+                    << "the display has no XFIXES: copies are noticed by their keys alone";
+                return nullptr;
+            }
+            // The version is asked before any other request of the extension.
+            if (!x->reply<xcb_xfixes_query_version_reply_t>(xcb_xfixes_query_version(c, 2, 0))) {
+                qCWarning(lcClipboardX11) << "XFIXES does not answer: copies are noticed by their keys alone";
+                return nullptr;
+            }
+            const xcb_atom_t clipboard = x->atom("CLIPBOARD");
+            if (clipboard == XCB_NONE)
+                return nullptr;
+            xcb_xfixes_select_selection_input(
+                c, x->root(), clipboard, XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+            x->flush();
+            return std::unique_ptr<OwnerWatch>(
+                new OwnerWatch(std::move(x), fixes->first_event, context, std::move(changed)));
+        }
+
+    private:
+        OwnerWatch(std::unique_ptr<XConnection> x, uint8_t firstEvent, QObject* context,
+            std::function<void()> changed)
+            : m_x(std::move(x))
+            , m_notify(uint8_t(firstEvent + XCB_XFIXES_SELECTION_NOTIFY))
+            , m_context(context)
+            , m_changed(std::move(changed))
+        {
+            m_notifier
+                = new QSocketNotifier(xcb_get_file_descriptor(m_x->raw()), QSocketNotifier::Read, this);
+            connect(m_notifier, &QSocketNotifier::activated, this, &OwnerWatch::drain);
+            // Events read while the set-up waited are in xcb's queue, not on
+            // the socket.
+            QMetaObject::invokeMethod(this, &OwnerWatch::drain, Qt::QueuedConnection);
+        }
+
+        void drain()
+        {
+            bool taken = false;
+            while (xcb_generic_event_t* e = xcb_poll_for_event(m_x->raw())) {
+                const auto event = owned(e);
+                if ((e->response_type & 0x7f) != m_notify)
+                    continue;
+                // Given up (an owner set to none) is no copy.
+                if (reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(e)->owner != XCB_NONE)
+                    taken = true;
+            }
+            if (m_x->lost()) {
+                qCWarning(lcClipboardX11) << "the clipboard's watch lost the display";
+                m_notifier->setEnabled(false);
+            }
+            if (taken && m_context)
+                m_changed();
+        }
+
+        std::unique_ptr<XConnection> m_x;
+        uint8_t m_notify;
+        QPointer<QObject> m_context;
+        std::function<void()> m_changed;
+        QSocketNotifier* m_notifier = nullptr;
+    };
+
     class X11ClipboardReader final : public ClipboardReader {
     public:
         X11ClipboardReader()
@@ -348,6 +429,13 @@ namespace {
             }
             m_wake.notify_one();
         }
+
+        bool watchOwners(QObject* context, std::function<void()> changed) override
+        {
+            m_watch = OwnerWatch::start(context, std::move(changed));
+            return m_watch != nullptr;
+        }
+        void stopWatching() override { m_watch.reset(); }
 
     private:
         struct Request {
@@ -383,6 +471,7 @@ namespace {
         std::condition_variable m_wake;
         std::deque<Request> m_requests;
         bool m_stopping = false;
+        std::unique_ptr<OwnerWatch> m_watch;
         // Last: the thread starts once everything it uses exists.
         std::thread m_thread;
     };

@@ -1,9 +1,13 @@
 // The clipboard history on the real binary: copies made in an xterm, with
-// xclip and with an owner of our own as the CLIPBOARD's owner.
+// xclip and with an owner of our own as the CLIPBOARD's owner; copies made
+// in an editor's menu, by its keys and with the mouse, and copy keys that
+// copy nothing.
 #include "state/Persistence.h"
 
+#include "tests/support/StorePeek.h"
 #include "tests/support/X11TestTools.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +23,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -28,14 +33,23 @@ using namespace orbitshelf::test;
 
 namespace {
 
-// Owns CLIPBOARD on a connection of its own and offers a text, optionally
-// with the password managers' "secret" hint; or answers nothing at all.
+// Owns CLIPBOARD on a connection of its own and offers targets with their
+// data, as a program that copies does (a text, with the password managers'
+// "secret" hint or without, or everything an office program's cell
+// offers); or answers nothing at all.
 class ScriptedOwner final {
 public:
     enum Mode { text, secretText, silent };
+    using Offers = std::vector<std::pair<QByteArray, QByteArray>>; // target, data
     ScriptedOwner(Mode mode, const QByteArray& content)
-        : m_mode(mode)
-        , m_content(content)
+        : ScriptedOwner(mode == secretText
+                ? Offers { { "UTF8_STRING", content }, { "x-kde-passwordManagerHint", "secret" } }
+                : Offers { { "UTF8_STRING", content } },
+            mode == silent)
+    {
+    }
+    explicit ScriptedOwner(const Offers& offers, bool silent = false)
+        : m_silent(silent)
     {
         m_c = xcb_connect(nullptr, nullptr);
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
@@ -44,8 +58,8 @@ public:
             XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         m_clipboard = atom("CLIPBOARD");
         m_targets = atom("TARGETS");
-        m_utf8 = atom("UTF8_STRING");
-        m_hint = atom("x-kde-passwordManagerHint");
+        for (const auto& [target, data] : offers)
+            m_offers.emplace_back(atom(target.constData()), data);
         xcb_set_selection_owner(m_c, m_window, m_clipboard, XCB_CURRENT_TIME);
         xcb_flush(m_c);
         m_thread = std::thread([this] { serve(); });
@@ -64,6 +78,9 @@ public:
         return mine;
     }
     int requests() const { return m_requests; }
+    // Those for anything but the list of targets: other programs look at the
+    // list to tell whether they could paste; a read of the copy asks for it.
+    int contentRequests() const { return m_contentRequests; }
 
 private:
     xcb_atom_t atom(const char* name)
@@ -89,21 +106,22 @@ private:
     void answer(const xcb_selection_request_event_t& request)
     {
         ++m_requests;
-        if (m_mode == silent)
+        if (request.target != m_targets)
+            ++m_contentRequests;
+        if (m_silent)
             return;
         xcb_atom_t property = request.property;
+        const auto offer = std::find_if(
+            m_offers.begin(), m_offers.end(), [&](const auto& o) { return o.first == request.target; });
         if (request.target == m_targets) {
-            std::vector<xcb_atom_t> offered { m_targets, m_utf8 };
-            if (m_mode == secretText)
-                offered.push_back(m_hint);
+            std::vector<xcb_atom_t> offered { m_targets };
+            for (const auto& o : m_offers)
+                offered.push_back(o.first);
             xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
                 offered.size(), offered.data());
-        } else if (request.target == m_utf8) {
-            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, request.requestor, property, m_utf8, 8,
-                m_content.size(), m_content.constData());
-        } else if (request.target == m_hint && m_mode == secretText) {
-            xcb_change_property(
-                m_c, XCB_PROP_MODE_REPLACE, request.requestor, property, m_utf8, 8, 6, "secret");
+        } else if (offer != m_offers.end()) {
+            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
+                offer->second.size(), offer->second.constData());
         } else {
             property = XCB_NONE;
         }
@@ -119,13 +137,13 @@ private:
         xcb_flush(m_c);
     }
 
-    Mode m_mode;
-    QByteArray m_content;
+    bool m_silent;
     xcb_connection_t* m_c = nullptr;
     xcb_window_t m_window = 0;
-    xcb_atom_t m_clipboard = 0, m_targets = 0, m_utf8 = 0, m_hint = 0;
+    xcb_atom_t m_clipboard = 0, m_targets = 0;
+    std::vector<std::pair<xcb_atom_t, QByteArray>> m_offers;
     std::atomic<bool> m_stop { false };
-    std::atomic<int> m_requests { 0 };
+    std::atomic<int> m_requests { 0 }, m_contentRequests { 0 };
     std::thread m_thread;
 };
 
@@ -194,6 +212,25 @@ void copyKey()
 {
     xdotool({ "key", "ctrl+c" });
 }
+
+// The window of a menu `program` shows, once one is shown.
+std::optional<QRect> shownMenu(const Clients::Window& program)
+{
+    std::optional<QRect> menu;
+    waitUntil([&] {
+        const QStringList shown
+            = xdotool({ "search", "--onlyvisible", "--pid", QString::number(program.pid) })
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& id : shown)
+            if (id != program.id)
+                menu = windowGeometry(id);
+        return menu.has_value();
+    });
+    return menu;
+}
+
+// X key codes of a PC keyboard (Xvfb's).
+constexpr uint8_t controlKey = 37, cKey = 54;
 
 } // namespace
 
@@ -355,6 +392,114 @@ TEST(Clipboard, CopiesElsewhereAreKeptWithTheirSourceNeverSecretsAndASilentOwner
     EXPECT_EQ(run.log().count(QStringLiteral("readable by its owner only")), 1) << run.log().toStdString();
 }
 
+TEST(Clipboard, EachCopyInAnEditorsMenuIsOneRecordAndACopyKeyThatCopiesNothingKeepsNothing)
+{
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    ASSERT_TRUE(installTools(run, { "Pasteboard" })) << run.log().toStdString();
+    Clients clients;
+    const auto editor = clients.program(QStringLiteral("l3afpad"), {}, QStringLiteral("(Untitled)"));
+    ASSERT_FALSE(editor.id.isEmpty());
+    xdotool({ "windowactivate", "--sync", editor.id });
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == editor.id; }));
+    const auto kept = [&] { return storedClipboardTexts(run.storePath()); };
+    // The editor's text replaced by `text`, all of it selected; typed for
+    // real (GTK ignores sent events).
+    const auto typeAndSelect = [](const QString& text) {
+        xdotool({ "key", "ctrl+a" });
+        xdotool({ "type", text });
+        xdotool({ "key", "ctrl+a" });
+    };
+    const auto keptOnceMore = [&](qsizetype before, const QString& text) {
+        return waitUntil([&] {
+            const QStringList now = kept();
+            return now.size() == before + 1 && now.back() == text;
+        });
+    };
+
+    // Edit > Copy by the menu's own keys: Alt+E, then C.
+    typeAndSelect(QStringLiteral("copied by the menu's keys"));
+    qsizetype before = kept().size();
+    xdotool({ "key", "alt+e" });
+    const std::optional<QRect> menu = shownMenu(editor);
+    ASSERT_TRUE(menu);
+    xdotool({ "key", "c" });
+    EXPECT_TRUE(keptOnceMore(before, QStringLiteral("copied by the menu's keys")))
+        << kept().join(" | ").toStdString() << run.log().toStdString();
+
+    // Edit > Copy with the mouse: the menu's title stands above where the
+    // menu opened, and Copy halfway down it (three items and a separator
+    // above it, as below).
+    typeAndSelect(QStringLiteral("copied by a click in the menu"));
+    before = kept().size();
+    click(QPoint(menu->x() + 15, menu->y() - 10));
+    const std::optional<QRect> clicked = shownMenu(editor);
+    ASSERT_TRUE(clicked);
+    click(clicked->center());
+    EXPECT_TRUE(keptOnceMore(before, QStringLiteral("copied by a click in the menu")))
+        << kept().join(" | ").toStdString();
+
+    // Another program copies: kept. Then Ctrl+C with nothing selected in the
+    // editor copies nothing, and keeps nothing: the other program still
+    // holds the clipboard, and nobody asked it for its copy again.
+    {
+        ScriptedOwner other(ScriptedOwner::text, "held by another program");
+        before = kept().size();
+        ASSERT_TRUE(keptOnceMore(before, QStringLiteral("held by another program")))
+            << kept().join(" | ").toStdString();
+        const int asked = other.contentRequests();
+        xdotool({ "key", "End" });
+        const qsizetype keysSeen = run.log().count(QStringLiteral("a copy key"));
+        fakeKeys({ { controlKey, true }, { cKey, true }, { cKey, false }, { controlKey, false } });
+        ASSERT_TRUE(waitUntil([&] { return run.log().count(QStringLiteral("a copy key")) > keysSeen; }))
+            << run.log().toStdString();
+        // Longer than the half second a copy key once waited before it read.
+        EXPECT_FALSE(waitUntil([&] { return kept().size() > before + 1 || other.contentRequests() > asked; },
+            std::chrono::milliseconds(1500)))
+            << kept().join(" | ").toStdString();
+        EXPECT_TRUE(other.owns());
+    }
+
+    // Ctrl+C on a selection: exactly one record.
+    typeAndSelect(QStringLiteral("copied by the key"));
+    before = kept().size();
+    fakeKeys({ { controlKey, true }, { cKey, true }, { cKey, false }, { controlKey, false } });
+    EXPECT_TRUE(keptOnceMore(before, QStringLiteral("copied by the key")))
+        << kept().join(" | ").toStdString() << run.log().right(4000).toStdString();
+
+    // An office program's cell offers its text and pictures of it: the text
+    // is kept.
+    QImage cell(120, 20, QImage::Format_RGB32);
+    cell.fill(Qt::white);
+    QByteArray png, bmp;
+    {
+        QBuffer pngBuffer(&png), bmpBuffer(&bmp);
+        pngBuffer.open(QIODevice::WriteOnly);
+        bmpBuffer.open(QIODevice::WriteOnly);
+        cell.save(&pngBuffer, "PNG");
+        cell.save(&bmpBuffer, "BMP");
+    }
+    const QByteArray text = "Invoice 2026-0042";
+    QByteArray utf16("\xff\xfe", 2);
+    for (const QChar c : QString::fromLatin1(text))
+        utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    before = kept().size();
+    ScriptedOwner office({ { "application/x-openoffice-embed-source-xml;windows_formatname=\"Star Embed "
+                             "Source "
+                             "(XML)\"",
+                               "PK" },
+        { "application/x-openoffice-objectdescriptor-xml;windows_formatname=\"Star Object Descriptor (XML)\"",
+            "<descriptor/>" },
+        { "application/x-openoffice-gdimetafile;windows_formatname=\"GDIMetaFile\"", "VCLMTF" },
+        { "image/png", png }, { "image/bmp", bmp },
+        { "text/html", "<table><tr><td>" + text + "</td></tr></table>" },
+        { "text/rtf", "{\\rtf1 " + text + "}" }, { "text/richtext", "{\\rtf1 " + text + "}" },
+        { "text/plain;charset=utf-16", utf16 }, { "text/plain;charset=utf-8", text }, { "UTF8_STRING", text },
+        { "STRING", text } });
+    ASSERT_TRUE(keptOnceMore(before, QString::fromLatin1(text))) << kept().join(" | ").toStdString();
+    EXPECT_FALSE(storedCopies(run.storePath()).back().isImage);
+}
+
 TEST(ClipboardPanel, TheHotKeyOpensTheWindowACardClickCopiesAndEscapeClosesIt)
 {
     DockRun run;
@@ -396,6 +541,10 @@ TEST(ClipboardPanel, TheHotKeyOpensTheWindowACardClickCopiesAndEscapeClosesIt)
     };
     ASSERT_TRUE(waitUntil([&] { return clipboard() == QStringLiteral(" stored earlier "); }))
         << clipboard().toStdString();
+    // The bar took the clipboard itself: that is no copy to keep again.
+    EXPECT_TRUE(waitUntil([&] { return run.log().contains(QLatin1String("a copy of our own")); }))
+        << run.log().toStdString();
+    EXPECT_EQ(storedClipboardTexts(run.storePath()).size(), 1);
 
     xdotool({ "key", "Escape" });
     EXPECT_TRUE(waitUntil([&] { return visibleWindowsNamed(title).isEmpty(); }));

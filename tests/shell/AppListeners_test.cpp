@@ -2,6 +2,7 @@
 #include "dock/DockReload.h"
 #include "platform/KeyCodes.h"
 #include "platform/fake/FakeClickMonitor.h"
+#include "platform/fake/FakeClipboardReader.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeServices.h"
 #include "shell/AppListeners.h"
@@ -426,6 +427,41 @@ TEST_F(AppListenersTest, CopyKeysCaptureHalfASecondLaterOnlyWithThePasteboardToo
         else
             EXPECT_TRUE(log.empty());
     }
+}
+
+TEST_F(AppListenersTest, WhereNewOwnersOfTheClipboardAreToldEachIsACaptureAtOnceAndTheKeysStartNone)
+{
+    platform::fake::FakeClipboardReader clipboard;
+    platform::Services services = platform::fake::services(&fake);
+    services.clipboardReader = platform::fake::lent(clipboard);
+    platform::install(std::move(services));
+    auto* input = registerWithFakeInput();
+    ASSERT_TRUE(clipboard.watched());
+
+    clipboard.takeOwnership();
+    QCoreApplication::processEvents();
+    queue->advance(10);
+    EXPECT_EQ(count("capture"), 0) << "without the tool";
+
+    installPasteboardTool();
+    const double takenAt = queue->now();
+    clipboard.takeOwnership();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, (Log { { "capture", takenAt } }));
+
+    // A copy key, autorepeat and all, or a right click: the new owner they
+    // make, if any, is the copy.
+    log.clear();
+    for (int repeat = 0; repeat < 3; ++repeat)
+        input->keyPress(QStringLiteral("c"), command);
+    input->rightClick(1);
+    input->click(1);
+    queue->advance(10);
+    EXPECT_EQ(count("capture"), 0);
+
+    unregisterAppListeners();
+    EXPECT_FALSE(clipboard.watched());
+    platform::install(platform::fake::services(&fake));
 }
 
 TEST_F(AppListenersTest, ARightThenLeftReleaseCapturesOnceAndOnlyWithTheTool)

@@ -1,17 +1,18 @@
 #include "tools/ClipboardCapture.h"
 
-#include "state/Persistence.h"
-#include "state/AppState.h"
 #include "apps/ActiveApp.h"
 #include "apps/SupportFolder.h"
 #include "apps/WindowClickTracking.h"
 #include "platform/KeyCodes.h"
 #include "platform/fake/FakeClipboardReader.h"
 #include "platform/fake/FakeServices.h"
+#include "state/AppState.h"
+#include "state/Persistence.h"
 #include "tools/FastFinderModel.h"
 #include "tools/PasteboardQueries.h"
 
 #include "tests/support/XvfbSession.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -261,6 +262,13 @@ TEST_F(Capture, TheCopyIsCreditedToTheProgramOwningTheClipboard)
         EXPECT_EQ(latest().text(QStringLiteral("fromAppName")).value_or(QString()), row.credited);
         EXPECT_EQ(latest().text(QStringLiteral("fromAppImage")).has_value(), !row.credited.isEmpty());
     }
+    // A record copied back from the panel: the clipboard is ours, and that
+    // is no copy made elsewhere.
+    reader.ownerPid = QCoreApplication::applicationPid();
+    reader.ownerClass = QStringLiteral("orbitShelf");
+    const size_t before = all().size();
+    EXPECT_FALSE(copyText(QStringLiteral("copied back from the panel")));
+    EXPECT_EQ(all().size(), before);
     // A reader that cannot name owners: the window clicked last.
     reader.namesOwner = false;
     ASSERT_TRUE(copyText(QStringLiteral("copy by click")));
