@@ -80,6 +80,7 @@ private:
         qint32 pid = 0;
         QRect geometry;
         bool minimized = false;
+        bool modal = false; // _NET_WM_STATE_MODAL: a dialog over its window
         bool unmappedMinimized = false;
         bool withdrawn = false;
         bool destroyed = false;
