@@ -175,6 +175,16 @@ bool X11WindowServer::activate(quint32 id)
     if (w->desktop && *w->desktop != 0xFFFFFFFFu && *w->desktop != root.currentDesktop)
         m_ctx->sendRootMessage(m_ctx->x().root(), m_ctx->x().atoms().netCurrentDesktop, *w->desktop, time);
     m_ctx->sendRootMessage(id, m_ctx->x().atoms().netActiveWindow, kSourcePager, time, 0);
+    // A modal dialog of the window is part of it and takes the keyboard:
+    // most managers hand it the focus themselves, i3 leaves it with the
+    // window beneath, so the front-most one is asked for as well.
+    const Snapshot snap = readSnapshot(m_ctx->x(), m_ctx->ownPid());
+    for (auto it = snap.windows.rbegin(); it != snap.windows.rend(); ++it) {
+        if (it->modal && sheetOwnerIn(snap, *it, m_ctx->ownPid()) == id) {
+            m_ctx->sendRootMessage(it->id, m_ctx->x().atoms().netActiveWindow, kSourcePager, time, id);
+            break;
+        }
+    }
     return true;
 }
 
