@@ -200,12 +200,12 @@ bool isListed(const ServerWindow& w, qint32 ownPid)
 
 namespace {
 
-// A window the bar gives a button of its own: listed, titled, and of a kind
-// the applications' window lists keep.
+// A window the bar gives a button of its own: listed, of a process the
+// bar knows, titled, and of a kind the applications' window lists keep.
 bool ownsButton(const ServerWindow& w, qint32 ownPid)
 {
     const QString subrole = subroleForKind(w.kind);
-    return isListed(w, ownPid) && w.title && !w.title->isEmpty() && subrole != QLatin1String("AXSystemDialog")
+    return w.pid > 0 && isListed(w, ownPid) && w.title && !w.title->isEmpty() && subrole != QLatin1String("AXSystemDialog")
         && subrole != QLatin1String("AXUnknown");
 }
 
