@@ -48,7 +48,7 @@ struct ServerWindow {
     bool skipTaskbar = false;           // _NET_WM_STATE_SKIP_TASKBAR
     bool above = false;                 // _NET_WM_STATE_ABOVE
     bool below = false;                 // _NET_WM_STATE_BELOW
-    bool modal = false;                 // _NET_WM_STATE_MODAL
+    bool modal = false; // _NET_WM_STATE_MODAL
     bool reservesEdge = false;          // a panel's _NET_WM_STRUT(_PARTIAL) holds a screen edge
     bool mapped = false;                // viewable right now
     bool onScreen = false;              // mapped, not minimised, on the current desktop

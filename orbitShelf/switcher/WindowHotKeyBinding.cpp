@@ -11,8 +11,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QLoggingCategory>
+#include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcBinding, "orbitshelf.switcher.binding")
 
@@ -57,8 +57,8 @@ QString rebindWindowHotKey(quint32 number, const QString& choice)
     if (code && flags && !switcherHotKeyRefs().contains(*code)) {
         reference = registerHotKey(*code, *flags);
         if (!reference) {
-            qCInfo(lcBinding).noquote() << "window" << number << "not bound to"
-                                        << hotKeyChoiceLabel(choice) << ": another program holds it";
+            qCInfo(lcBinding).noquote() << "window" << number << "not bound to" << hotKeyChoiceLabel(choice)
+                                        << ": another program holds it";
             return oldKey;
         }
     }
@@ -112,7 +112,8 @@ QString windowHotKeyRefusalNote(const QString& character)
 {
     if (!windowHotKeyRefused(character))
         return QString();
-    return QCoreApplication::translate("ShortcutRegisterView", "%1 is taken by another program; it is not registered.")
+    return QCoreApplication::translate(
+        "ShortcutRegisterView", "%1 is taken by another program; it is not registered.")
         .arg(hotKeyChoiceLabel(character));
 }
 
@@ -153,7 +154,8 @@ void ShortcutRegisterView::showHeldKey()
         setCurrentIndex(windowHotKeyRefused(bound) ? -1 : findData(bound));
     }
     const QString note = refusalNote();
-    qCDebug(lcBinding).noquote() << QStringLiteral("hot key picker shows \"%1\" note \"%2\"").arg(currentText(), note);
+    qCDebug(lcBinding).noquote()
+        << QStringLiteral("hot key picker shows \"%1\" note \"%2\"").arg(currentText(), note);
     emit refusalChanged(note);
 }
 

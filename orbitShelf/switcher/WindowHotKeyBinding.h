@@ -4,8 +4,8 @@
 // editor. The bindings live in AppState::windowHotkeyCache. Main thread.
 
 #include <QComboBox>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 #include <optional>

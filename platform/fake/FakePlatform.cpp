@@ -70,20 +70,21 @@ struct FakePlatform::State {
     }
     bool listed(const ServerWindow& w) const
     {
-        return w.pid != ownPid && w.kind != WindowKind::dock && w.kind != WindowKind::desktop && !w.skipTaskbar
-            && !isSheet(w);
+        return w.pid != ownPid && w.kind != WindowKind::dock && w.kind != WindowKind::desktop
+            && !w.skipTaskbar && !isSheet(w);
     }
     // A modal dialog over a window with a button of its own, as the X11
     // layer tells them.
     bool isSheet(const ServerWindow& w) const
     {
         const auto find = [this](quint32 id) -> const ServerWindow* {
-            auto it = std::find_if(windows.begin(), windows.end(), [id](const ServerWindow& o) { return o.id == id; });
+            auto it = std::find_if(
+                windows.begin(), windows.end(), [id](const ServerWindow& o) { return o.id == id; });
             return it == windows.end() ? nullptr : &*it;
         };
         const auto ownsButton = [this](const ServerWindow& o) {
-            return o.pid != ownPid && o.kind != WindowKind::dock && o.kind != WindowKind::desktop && !o.skipTaskbar
-                && o.title && !o.title->isEmpty();
+            return o.pid != ownPid && o.kind != WindowKind::dock && o.kind != WindowKind::desktop
+                && !o.skipTaskbar && o.title && !o.title->isEmpty();
         };
         return sheetOwner(w, find, ownsButton).has_value();
     }

@@ -138,7 +138,8 @@ std::optional<ServerWindow> readReplies(XConnection& x, ReplyBatch& batch, const
         else if (s == a.netWmStateSkipTaskbar) w.skipTaskbar = true;
         else if (s == a.netWmStateAbove) w.above = true;
         else if (s == a.netWmStateBelow) w.below = true;
-        else if (s == a.netWmStateModal) w.modal = true;
+        else if (s == a.netWmStateModal)
+            w.modal = true;
     }
     for (const auto* reserve : { strut.get(), strutPartial.get() })
         for (quint32 edge : cardinalsProperty(reserve))
@@ -200,14 +201,14 @@ bool isListed(const ServerWindow& w, qint32 ownPid)
 
 namespace {
 
-// A window the bar gives a button of its own: listed, of a process the
-// bar knows, titled, and of a kind the applications' window lists keep.
-bool ownsButton(const ServerWindow& w, qint32 ownPid)
-{
-    const QString subrole = subroleForKind(w.kind);
-    return w.pid > 0 && isListed(w, ownPid) && w.title && !w.title->isEmpty() && subrole != QLatin1String("AXSystemDialog")
-        && subrole != QLatin1String("AXUnknown");
-}
+    // A window the bar gives a button of its own: listed, of a process the
+    // bar knows, titled, and of a kind the applications' window lists keep.
+    bool ownsButton(const ServerWindow& w, qint32 ownPid)
+    {
+        const QString subrole = subroleForKind(w.kind);
+        return w.pid > 0 && isListed(w, ownPid) && w.title && !w.title->isEmpty()
+            && subrole != QLatin1String("AXSystemDialog") && subrole != QLatin1String("AXUnknown");
+    }
 
 } // namespace
 
@@ -237,8 +238,9 @@ quint32 windowStandingFor(XConnection& x, quint32 id, qint32 ownPid)
     const ServerWindow* window = find(id);
     if (!window || !window->modal)
         return id;
-    return sheetOwner(*window, find, [ownPid](const ServerWindow& owner) { return ownsButton(owner, ownPid); })
-        .value_or(id);
+    return sheetOwner(*window, find, [ownPid](const ServerWindow& owner) {
+        return ownsButton(owner, ownPid);
+    }).value_or(id);
 }
 
 std::optional<RootState> readRootState(XConnection& x)

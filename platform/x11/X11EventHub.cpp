@@ -1,8 +1,8 @@
 #include "platform/x11/X11EventHub.h"
 
 #include "platform/Logging.h"
-#include "platform/x11/X11EndRequests.h"
 #include "platform/x11/WindowReader.h"
+#include "platform/x11/X11EndRequests.h"
 
 #include <QMetaObject>
 #include <QSocketNotifier>

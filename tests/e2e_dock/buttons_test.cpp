@@ -102,7 +102,8 @@ TEST(BarButtons, AModalDialogIsPartOfItsWindowsButtonAndComesForwardFocusedWithI
     ASSERT_TRUE(waitUntil([&] {
         saveAs = activeWindow();
         return saveAs != editor.id
-            && property(saveAs, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_MODAL"));
+            && property(saveAs, QStringLiteral("_NET_WM_STATE"))
+                   .contains(QLatin1String("_NET_WM_STATE_MODAL"));
     })) << "no modal Save As";
     // A dialog that is not modal keeps a button of its own; made modal once
     // shown, it becomes part of its window's.
@@ -124,7 +125,8 @@ TEST(BarButtons, AModalDialogIsPartOfItsWindowsButtonAndComesForwardFocusedWithI
     click(button->rect.center());
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == saveAs; })) << run.log().toStdString();
     const QString stacking = runTool(QStringLiteral("xprop"), { "-root", "_NET_CLIENT_LIST_STACKING" });
-    const auto hex = [](const QString& id) { return QStringLiteral("0x") + QString::number(id.toULongLong(), 16); };
+    const auto hex
+        = [](const QString& id) { return QStringLiteral("0x") + QString::number(id.toULongLong(), 16); };
     EXPECT_GT(stacking.indexOf(hex(saveAs)), stacking.indexOf(hex(editor.id))) << stacking.toStdString();
     EXPECT_GT(stacking.indexOf(hex(editor.id)), stacking.indexOf(hex(other.id))) << stacking.toStdString();
 

@@ -511,8 +511,10 @@ TEST(WindowKeys, AKeyAnotherProgramHoldsIsSaidInTheEditorAndNeitherMarkedNorStor
     // OK closes the editor; nothing is bound.
     xdotool({ "key", "Return" });
     EXPECT_TRUE(waitUntil([] { return visibleWindowsNamed(QStringLiteral("Tag")).isEmpty(); }));
-    const QSettings file(run.configHome() + QStringLiteral("/orbitShelf/orbitShelf.conf"), QSettings::NativeFormat);
-    EXPECT_FALSE(
-        mapFromRawValue(file.value(QStringLiteral("windowHotkeyCache")).toString()).value_or(StringMap()).contains("1"));
+    const QSettings file(
+        run.configHome() + QStringLiteral("/orbitShelf/orbitShelf.conf"), QSettings::NativeFormat);
+    EXPECT_FALSE(mapFromRawValue(file.value(QStringLiteral("windowHotkeyCache")).toString())
+                     .value_or(StringMap())
+                     .contains("1"));
     EXPECT_EQ(hotKeyMarkOf(run.log(), xterm.id), QString()) << run.log().mid(from).toStdString();
 }

@@ -142,7 +142,8 @@ TEST_F(WindowHotKeyTest, AStoredBindingAnotherProgramHoldsIsKeptButNotShownAsBou
     window->num = number;
     ShortcutRegisterView picker(window);
     EXPECT_EQ(picker.currentIndex(), -1);
-    EXPECT_EQ(picker.refusalNote(), QStringLiteral("Alt + 1 is taken by another program; it is not registered."));
+    EXPECT_EQ(
+        picker.refusalNote(), QStringLiteral("Alt + 1 is taken by another program; it is not registered."));
 
     // Let go by the other program: held on the next pass, and shown.
     hotKeys.taken.clear();

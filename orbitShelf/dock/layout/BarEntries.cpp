@@ -1,6 +1,5 @@
 #include "dock/layout/BarEntries.h"
 
-#include "state/AppState.h"
 #include "apps/ActiveApp.h"
 #include "apps/AppOrder.h"
 #include "apps/SupportFolder.h"
@@ -8,6 +7,7 @@
 #include "dock/DockHooks.h"
 #include "dock/DockViewState.h"
 #include "dock/layout/DockEdges.h"
+#include "state/AppState.h"
 
 #include <QRegularExpression>
 #include <QUrl>
