@@ -221,9 +221,12 @@ AXResult X11Accessibility::readApplication(const AXElement& e, const QString& at
     };
     if (attribute == QLatin1String(ax::windows)) {
         AXElementList list;
-        for (const ServerWindow* w : own)
+        for (const ServerWindow* w : own) {
             if (!sheetOwnerIn(*snap, *w, m_ctx->ownPid()))
                 list.push_back(AXElement::windowElement(e.pid, w->id));
+            else
+                m_hub->watchModalDialog(w->id); // should it stop being modal
+        }
         value = std::move(list);
     } else if (attribute == QLatin1String(ax::role)) {
         value = QStringLiteral("AXApplication");

@@ -108,6 +108,28 @@ AXResult EventHub::removeNotification(quint64 observer, const AXElement& element
     return n ? AXResult::success : AXResult::failure;
 }
 
+void EventHub::watchModalDialog(xcb_window_t window)
+{
+    QPointer<EventReader> reader;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_watched.insert(window).second || !m_reader)
+            return;
+        reader = m_reader;
+    }
+    std::weak_ptr<EventHub> weak = weak_from_this();
+    QMetaObject::invokeMethod(
+        reader.data(),
+        [weak, reader, window] {
+            if (auto hub = weak.lock()) {
+                hub->watchWindow(window);
+                if (reader)
+                    reader->drain();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void EventHub::addToRunLoop(quint64 observer, QObject* runLoop)
 {
     if (!runLoop)

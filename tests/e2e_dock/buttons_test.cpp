@@ -140,6 +140,9 @@ TEST(BarButtons, AModalDialogIsPartOfItsWindowsButtonAndComesForwardFocusedWithI
     const auto later = clients.xterm(QStringLiteral("after the dialog"), QStringLiteral("40x5+50+400"));
     EXPECT_TRUE(buttonOf(run, later.id)) << run.log().toStdString();
     EXPECT_FALSE(itemWhere(run, [&](const auto& i) { return i.window == again; })) << run.log().toStdString();
+    // No longer modal, it is a window of its own.
+    runTool(QStringLiteral("wmctrl"), { "-i", "-r", again, "-b", "remove,modal" });
+    EXPECT_TRUE(buttonOf(run, again)) << run.log().toStdString();
 }
 
 TEST(BarButtons, AStackedButtonListsItsWindowsAndTheClickedOneComesForward)
