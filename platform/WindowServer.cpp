@@ -1,5 +1,7 @@
 #include "platform/WindowServer.h"
 
+#include <algorithm>
+
 namespace platform {
 
 QString subroleForKind(WindowKind kind)
@@ -17,6 +19,44 @@ QString subroleForKind(WindowKind kind)
     case WindowKind::other: return QStringLiteral("AXUnknown");
     }
     return QStringLiteral("AXUnknown");
+}
+
+namespace {
+
+    // The owner of `window` when it is a sheet; `loop` is set when the chain of
+    // dialogs comes back to one it passed, which names no owner at all.
+    std::optional<quint32> sheetOwnerOf(const ServerWindow& window,
+        const std::function<const ServerWindow*(quint32)>& find,
+        const std::function<bool(const ServerWindow&)>& listed, std::vector<quint32>& passed, bool& loop)
+    {
+        if (!window.modal || window.transientFor == 0)
+            return std::nullopt;
+        passed.push_back(window.id);
+        if (std::find(passed.begin(), passed.end(), window.transientFor) != passed.end()) {
+            loop = true;
+            return std::nullopt;
+        }
+        const ServerWindow* owner = find(window.transientFor);
+        if (!owner)
+            return std::nullopt;
+        // A dialog over a sheet belongs where that sheet does.
+        if (const auto up = sheetOwnerOf(*owner, find, listed, passed, loop); up || loop)
+            return up;
+        if (!listed(*owner))
+            return std::nullopt;
+        return owner->id;
+    }
+
+} // namespace
+
+std::optional<quint32> sheetOwner(const ServerWindow& window,
+    const std::function<const ServerWindow*(quint32)>& find,
+    const std::function<bool(const ServerWindow&)>& listed)
+{
+    std::vector<quint32> passed;
+    bool loop = false;
+    const auto owner = sheetOwnerOf(window, find, listed, passed, loop);
+    return loop ? std::nullopt : owner;
 }
 
 } // namespace platform

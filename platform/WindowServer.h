@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,20 @@ enum class WindowKind { normal, dialog, utility, toolbar, menu, splash, notifica
 
 // The window subrole a window kind stands for, as the Accessibility reads give it.
 QString subroleForKind(WindowKind kind);
+
+struct ServerWindow;
+
+// The window a modal dialog belongs to, when that window is one the window
+// list shows: the dialog is then part of it, as a sheet is of its window,
+// and no window of the list itself. A dialog over another such dialog (a
+// question asked over a file chooser) belongs to the first one's window.
+// None for any other window, and for a modal dialog over a window the list
+// does not show (the root, a window gone, a window of ours). `find` answers
+// a window by number (nullptr when unknown), `listed` whether the list shows
+// a window on its own account.
+std::optional<quint32> sheetOwner(const ServerWindow& window,
+    const std::function<const ServerWindow*(quint32)>& find,
+    const std::function<bool(const ServerWindow&)>& listed);
 
 // One managed top-level window as the window server sees it. Geometry is in
 // root coordinates (see Coordinates.h); `frame` includes the window manager's
@@ -33,6 +48,7 @@ struct ServerWindow {
     bool skipTaskbar = false;           // _NET_WM_STATE_SKIP_TASKBAR
     bool above = false;                 // _NET_WM_STATE_ABOVE
     bool below = false;                 // _NET_WM_STATE_BELOW
+    bool modal = false; // _NET_WM_STATE_MODAL
     bool reservesEdge = false;          // a panel's _NET_WM_STRUT(_PARTIAL) holds a screen edge
     bool mapped = false;                // viewable right now
     bool onScreen = false;              // mapped, not minimised, on the current desktop

@@ -24,6 +24,9 @@ struct DockHooks {
     std::function<bool()> relaunch;
     // The tag editor's picker that binds one window to a hot key.
     std::function<QWidget*(std::shared_ptr<Windows>, QWidget*)> makeWindowHotKeyPicker;
+    // Whether another program holds the window key `character` ("1", "a"):
+    // a binding to it is not shown on its window's button.
+    std::function<bool(const QString& character)> windowHotKeyRefused;
     // The menus' texts for the keys as they are held now: the Auto Hide
     // line, then the Shortcuts lines (Tab, Escape, H, P).
     std::function<QStringList()> hotKeyMenuLines;

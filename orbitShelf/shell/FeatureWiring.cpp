@@ -53,8 +53,23 @@ void wireFeatures()
 
     DockHooks& hooks = dockHooks();
     hooks.makeWindowHotKeyPicker = [](std::shared_ptr<Windows> window, QWidget* parent) -> QWidget* {
-        return new ShortcutRegisterView(std::move(window), parent);
+        return new WindowHotKeyPicker(std::move(window), parent);
     };
+    hooks.windowHotKeyRefused = [](const QString& character) { return windowHotKeyRefused(character); };
+    // The buttons show a window's key only while it is held: a stored
+    // binding refused at the start, or taken on a later try, redraws them
+    // (once the registration pass under way, maybe the bar's build, is over).
+    QObject::connect(
+        &hotKeyStatus(), &HotKeyStatus::changed, &AppState::shared(),
+        [] {
+            static QStringList refused;
+            QStringList now = refusedWindowHotKeys();
+            if (now == refused)
+                return;
+            refused = std::move(now);
+            AppState::shared().publish();
+        },
+        Qt::QueuedConnection);
     hooks.installModifierMonitor = [] {
         // Connected once, however often the bar's windows are built again.
         static bool connected = false;

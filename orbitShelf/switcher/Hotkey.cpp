@@ -414,6 +414,25 @@ void releaseSwitcherKey(quint16 keyCode)
     switcherHotKeyRefs().remove(keyCode);
 }
 
+bool windowHotKeyRefused(const QString& character)
+{
+    const auto code = keyCodeForCharacter(character);
+    if (!code || !keyCodeCharacters().contains(*code) || switcherHotKeyRefs().contains(*code))
+        return false;
+    const auto flags = windowKeyFlags(*code);
+    return flags && taken().contains(hotKeyName(*code, *flags));
+}
+
+QStringList refusedWindowHotKeys()
+{
+    QStringList keys;
+    const StringMap cache = AppState::shared().windowHotkeyCache();
+    for (auto it = cache.constBegin(); it != cache.constEnd(); ++it)
+        if (windowHotKeyRefused(it.key()))
+            keys << it.key();
+    return keys;
+}
+
 QString windowHotKeyOwner(quint32 number)
 {
     const auto owner = currentWindowOwner(number);

@@ -67,6 +67,11 @@ bool toolHotKeysWanted();
 std::optional<quint64> windowKeyFlags(quint16 keyCode);
 // Gives back the switcher or per-window key held under `keyCode`.
 void releaseSwitcherKey(quint16 keyCode);
+// Whether the window key `character` ("1", "a") was asked for and another
+// program holds it: not ours, so no window is bound to it for the user.
+bool windowHotKeyRefused(const QString& character);
+// The stored bindings' keys that another program holds.
+QStringList refusedWindowHotKeys();
 // Drops every binding whose window no longer exists on the desktop, or whose
 // window number now belongs to another application (X reuses window ids),
 // and gives its key back.

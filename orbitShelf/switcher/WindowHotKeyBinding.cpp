@@ -10,7 +10,9 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcBinding, "orbitshelf.switcher.binding")
 
@@ -41,8 +43,27 @@ namespace {
 QString rebindWindowHotKey(quint32 number, const QString& choice)
 {
     AppState& state = AppState::shared();
-    StringMap cache = state.windowHotkeyCache();
     const QString oldKey = boundHotKeyOfWindow(number);
+    const auto code = choice == QLatin1String("disable") ? std::nullopt : keyCodeForCharacter(choice);
+    // H and P are the bar's and the clipboard window's keys.
+    if (choice != QLatin1String("disable") && (!code || !keyCodeCharacters().contains(*code)))
+        return oldKey;
+    // W carries the modifier its settings row chose (none: the binding is
+    // kept without a key held); the others Option. A key not held yet is
+    // asked for before anything changes: one another program holds binds
+    // nothing, and the window keeps the key it had.
+    std::optional<quint32> reference;
+    const auto flags = code ? windowKeyFlags(*code) : std::nullopt;
+    if (code && flags && !switcherHotKeyRefs().contains(*code)) {
+        reference = registerHotKey(*code, *flags);
+        if (!reference) {
+            qCInfo(lcBinding).noquote() << "window" << number << "not bound to" << hotKeyChoiceLabel(choice)
+                                        << ": another program holds it";
+            return oldKey;
+        }
+    }
+
+    StringMap cache = state.windowHotkeyCache();
     if (!oldKey.isEmpty()) {
         cache.remove(oldKey);
         state.setWindowHotkeyCache(cache);
@@ -50,26 +71,21 @@ QString rebindWindowHotKey(quint32 number, const QString& choice)
         // A key no window holds would otherwise stay grabbed, swallowing
         // Alt+<key> in every other program.
         if (oldKey != choice) {
-            if (const auto code = keyCodeForCharacter(oldKey))
-                releaseSwitcherKey(*code);
+            if (const auto oldCode = keyCodeForCharacter(oldKey))
+                releaseSwitcherKey(*oldCode);
         }
     }
-    if (choice == QLatin1String("disable"))
+    if (!code)
         return QString();
-    const auto code = keyCodeForCharacter(choice);
-    // H and P are the bar's and the clipboard window's keys.
-    if (!code || !keyCodeCharacters().contains(*code))
-        return boundHotKeyOfWindow(number);
-    releaseSwitcherKey(*code);
     cache.insert(choice, QString::number(number));
     state.setWindowHotkeyCache(cache);
     // The number alone would follow the id to whatever window the X server
     // gives it next.
     setWindowHotKeyOwner(choice, windowHotKeyOwner(number));
-    // W carries the modifier its settings row chose; the others Option.
-    if (const auto flags = windowKeyFlags(*code))
-        if (const auto reference = registerHotKey(*code, *flags))
-            switcherHotKeyRefs().insert(*code, *reference);
+    // Held already (for this window or another one, whose binding this
+    // replaced): the registration stays.
+    if (reference)
+        switcherHotKeyRefs().insert(*code, *reference);
     const QString current = boundHotKeyOfWindow(number);
     trackFeature(QStringLiteral("Binding Hotkey-") + current);
     return current;
@@ -92,6 +108,15 @@ std::optional<QString> bindWindowHotKey(std::optional<quint32> number, const QSt
     return bound;
 }
 
+QString windowHotKeyRefusalNote(const QString& character)
+{
+    if (!windowHotKeyRefused(character))
+        return QString();
+    return QCoreApplication::translate(
+        "ShortcutRegisterView", "%1 is taken by another program; it is not registered.")
+        .arg(hotKeyChoiceLabel(character));
+}
+
 ShortcutRegisterView::ShortcutRegisterView(std::shared_ptr<Windows> window, QWidget* parent)
     : QComboBox(parent)
     , m_window(std::move(window))
@@ -99,18 +124,60 @@ ShortcutRegisterView::ShortcutRegisterView(std::shared_ptr<Windows> window, QWid
     setToolTip(tr("Select Key"));
     for (const QString& key : hotKeyChoices())
         addItem(hotKeyChoiceLabel(key), key);
-    const QString current = m_window && m_window->num ? boundHotKeyOfWindow(*m_window->num) : QString();
-    setCurrentIndex(findData(current));
+    showHeldKey();
     view()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!m_window)
             return;
-        const auto bound = bindWindowHotKey(m_window->num, itemData(index).toString());
-        if (bound) {
-            QSignalBlocker block(this);
-            setCurrentIndex(findData(*bound));
-        }
+        const QString choice = itemData(index).toString();
+        const auto bound = bindWindowHotKey(m_window->num, choice);
+        m_refusedChoice = bound && *bound != choice && windowHotKeyRefused(choice) ? choice : QString();
+        if (bound)
+            showHeldKey();
     });
+    // A key taken on a later try, or refused meanwhile, shows at once.
+    connect(&hotKeyStatus(), &HotKeyStatus::changed, this, &ShortcutRegisterView::showHeldKey);
+}
+
+QString ShortcutRegisterView::refusalNote() const
+{
+    const QString stored = m_window && m_window->num ? boundHotKeyOfWindow(*m_window->num) : QString();
+    const QString chosen = windowHotKeyRefusalNote(m_refusedChoice);
+    return chosen.isEmpty() ? windowHotKeyRefusalNote(stored) : chosen;
+}
+
+void ShortcutRegisterView::showHeldKey()
+{
+    const QString bound = m_window && m_window->num ? boundHotKeyOfWindow(*m_window->num) : QString();
+    {
+        QSignalBlocker block(this);
+        setCurrentIndex(windowHotKeyRefused(bound) ? -1 : findData(bound));
+    }
+    const QString note = refusalNote();
+    qCDebug(lcBinding).noquote()
+        << QStringLiteral("hot key picker shows \"%1\" note \"%2\"").arg(currentText(), note);
+    emit refusalChanged(note);
+}
+
+WindowHotKeyPicker::WindowHotKeyPicker(std::shared_ptr<Windows> window, QWidget* parent)
+    : QWidget(parent)
+    , m_picker(new ShortcutRegisterView(std::move(window), this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_picker);
+    auto* note = new QLabel(this);
+    note->setObjectName(QStringLiteral("refused"));
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: #d63031;"));
+    column->addWidget(note);
+    const auto show = [note](const QString& text) {
+        note->setText(text);
+        note->setVisible(!text.isEmpty());
+    };
+    show(m_picker->refusalNote());
+    connect(m_picker, &ShortcutRegisterView::refusalChanged, note, show);
+    setFocusProxy(m_picker);
 }
 
 void ShortcutRegisterView::showEvent(QShowEvent* event)

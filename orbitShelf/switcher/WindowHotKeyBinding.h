@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -23,13 +24,27 @@ QString boundHotKeyOfWindow(quint32 windowNumber);
 // window is bound to afterwards; none when the window has no number.
 std::optional<QString> bindWindowHotKey(std::optional<quint32> number, const QString& choice);
 
-// The "Select Key" picker of one window.
+// What the picker says under its choices: "Alt + 1 is taken by another
+// program; it is not registered." for `character` when another program
+// holds that key, else empty.
+QString windowHotKeyRefusalNote(const QString& character);
+
+// The "Select Key" picker of one window. A key another program holds is
+// never shown as chosen: the picker shows the key the window holds (none
+// when it holds none), and `refusalChanged` gives the note to show.
 class ShortcutRegisterView final : public QComboBox {
     Q_OBJECT
 public:
     explicit ShortcutRegisterView(std::shared_ptr<Windows> window, QWidget* parent = nullptr);
 
+    // The note for the key chosen last or the window's stored one, empty
+    // when neither is held by another program.
+    QString refusalNote() const;
+
     void showPopup() override;
+
+signals:
+    void refusalChanged(const QString& note);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,6 +55,20 @@ protected:
 
 private:
     int choiceTyped(const QKeyEvent& event) const;
+    // Shows the key the window holds and tells the note.
+    void showHeldKey();
 
     std::shared_ptr<Windows> m_window;
+    QString m_refusedChoice; // the last choice another program held
+};
+
+// The picker with its note beneath, as the tag editor shows it.
+class WindowHotKeyPicker final : public QWidget {
+    Q_OBJECT
+public:
+    explicit WindowHotKeyPicker(std::shared_ptr<Windows> window, QWidget* parent = nullptr);
+    ShortcutRegisterView* picker() const { return m_picker; }
+
+private:
+    ShortcutRegisterView* m_picker;
 };

@@ -70,7 +70,23 @@ struct FakePlatform::State {
     }
     bool listed(const ServerWindow& w) const
     {
-        return w.pid != ownPid && w.kind != WindowKind::dock && w.kind != WindowKind::desktop && !w.skipTaskbar;
+        return w.pid != ownPid && w.kind != WindowKind::dock && w.kind != WindowKind::desktop
+            && !w.skipTaskbar && !isSheet(w);
+    }
+    // A modal dialog over a window with a button of its own, as the X11
+    // layer tells them.
+    bool isSheet(const ServerWindow& w) const
+    {
+        const auto find = [this](quint32 id) -> const ServerWindow* {
+            auto it = std::find_if(
+                windows.begin(), windows.end(), [id](const ServerWindow& o) { return o.id == id; });
+            return it == windows.end() ? nullptr : &*it;
+        };
+        const auto ownsButton = [this](const ServerWindow& o) {
+            return o.pid != ownPid && o.kind != WindowKind::dock && o.kind != WindowKind::desktop
+                && !o.skipTaskbar && o.title && !o.title->isEmpty();
+        };
+        return sheetOwner(w, find, ownsButton).has_value();
     }
 };
 
@@ -451,7 +467,8 @@ private:
         if (attribute == QLatin1String(ax::windows)) {
             AXElementList list;
             for (auto it = m_s->windows.rbegin(); it != m_s->windows.rend(); ++it)
-                if (it->pid == e.pid && it->kind != WindowKind::dock && it->kind != WindowKind::desktop)
+                if (it->pid == e.pid && it->kind != WindowKind::dock && it->kind != WindowKind::desktop
+                    && !m_s->isSheet(*it))
                     list.push_back(AXElement::windowElement(e.pid, it->id));
             value = std::move(list);
             return AXResult::success;

@@ -3,6 +3,7 @@
 #include <xcb/res.h>
 
 #include <algorithm>
+#include <deque>
 
 namespace platform::x11 {
 namespace {
@@ -137,6 +138,8 @@ std::optional<ServerWindow> readReplies(XConnection& x, ReplyBatch& batch, const
         else if (s == a.netWmStateSkipTaskbar) w.skipTaskbar = true;
         else if (s == a.netWmStateAbove) w.above = true;
         else if (s == a.netWmStateBelow) w.below = true;
+        else if (s == a.netWmStateModal)
+            w.modal = true;
     }
     for (const auto* reserve : { strut.get(), strutPartial.get() })
         for (quint32 edge : cardinalsProperty(reserve))
@@ -194,6 +197,50 @@ const ServerWindow* Snapshot::find(quint32 id) const
 bool isListed(const ServerWindow& w, qint32 ownPid)
 {
     return w.pid != ownPid && w.kind != WindowKind::dock && w.kind != WindowKind::desktop && !w.skipTaskbar;
+}
+
+namespace {
+
+    // A window the bar gives a button of its own: listed, of a process the
+    // bar knows, titled, and of a kind the applications' window lists keep.
+    bool ownsButton(const ServerWindow& w, qint32 ownPid)
+    {
+        const QString subrole = subroleForKind(w.kind);
+        return w.pid > 0 && isListed(w, ownPid) && w.title && !w.title->isEmpty()
+            && subrole != QLatin1String("AXSystemDialog") && subrole != QLatin1String("AXUnknown");
+    }
+
+} // namespace
+
+std::optional<quint32> sheetOwnerIn(const Snapshot& snap, const ServerWindow& w, qint32 ownPid)
+{
+    if (!w.modal)
+        return std::nullopt;
+    return sheetOwner(
+        w, [&snap](quint32 id) { return snap.find(id); },
+        [ownPid](const ServerWindow& owner) { return ownsButton(owner, ownPid); });
+}
+
+quint32 windowStandingFor(XConnection& x, quint32 id, qint32 ownPid)
+{
+    std::deque<ServerWindow> read; // keeps the windows it handed out in place
+    const auto find = [&x, &read](quint32 wanted) -> const ServerWindow* {
+        for (const ServerWindow& w : read)
+            if (w.id == wanted)
+                return &w;
+        bool failed = false;
+        auto w = readWindow(x, wanted, nullptr, failed);
+        if (!w)
+            return nullptr;
+        read.push_back(std::move(*w));
+        return &read.back();
+    };
+    const ServerWindow* window = find(id);
+    if (!window || !window->modal)
+        return id;
+    return sheetOwner(*window, find, [ownPid](const ServerWindow& owner) {
+        return ownsButton(owner, ownPid);
+    }).value_or(id);
 }
 
 std::optional<RootState> readRootState(XConnection& x)

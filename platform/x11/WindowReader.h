@@ -53,7 +53,16 @@ bool windowExists(XConnection& x, quint32 id, bool& failed);
 // inside when it has no title.
 std::optional<std::optional<QString>> readWindowTitle(XConnection& x, quint32 id, bool& failed);
 
-// Whether the window list shows this window.
+// Whether the window list shows this window. A modal dialog over a window
+// the list shows is left out as well, see sheetOwnerIn().
 bool isListed(const ServerWindow& w, qint32 ownPid);
+
+// The window of the snapshot that the modal dialog `w` is part of
+// (platform::sheetOwner); none when `w` is a window of its own.
+std::optional<quint32> sheetOwnerIn(const Snapshot& snap, const ServerWindow& w, qint32 ownPid);
+
+// The same for the window `id` alone, read with its owners one by one: the
+// window itself when it is not a sheet (or is gone).
+quint32 windowStandingFor(XConnection& x, quint32 id, qint32 ownPid);
 
 } // namespace platform::x11

@@ -211,10 +211,22 @@ AXResult X11Accessibility::readApplication(const AXElement& e, const QString& at
     if (own.empty() && !processAlive(e.pid))
         return AXResult::invalidUIElement;
 
+    // A modal dialog over a window of the list is part of that window, as a
+    // sheet is: it is no window of the application's list, and while it has
+    // the focus its window counts as the focused one.
+    const auto standingFor = [&](const ServerWindow* w) {
+        const auto owner = sheetOwnerIn(*snap, *w, m_ctx->ownPid());
+        const ServerWindow* found = owner ? snap->find(*owner) : nullptr;
+        return found ? found : w;
+    };
     if (attribute == QLatin1String(ax::windows)) {
         AXElementList list;
-        for (const ServerWindow* w : own)
-            list.push_back(AXElement::windowElement(e.pid, w->id));
+        for (const ServerWindow* w : own) {
+            if (!sheetOwnerIn(*snap, *w, m_ctx->ownPid()))
+                list.push_back(AXElement::windowElement(e.pid, w->id));
+            else
+                m_hub->watchModalDialog(w->id); // should it stop being modal
+        }
         value = std::move(list);
     } else if (attribute == QLatin1String(ax::role)) {
         value = QStringLiteral("AXApplication");
@@ -235,7 +247,8 @@ AXResult X11Accessibility::readApplication(const AXElement& e, const QString& at
                     pick = w;
         if (!pick)
             return AXResult::noValue;
-        value = AXElement::windowElement(e.pid, pick->id);
+        pick = standingFor(pick);
+        value = AXElement::windowElement(pick->pid ? pick->pid : e.pid, pick->id);
     } else if (attribute == QLatin1String(ax::frontmost)) {
         bool front = false;
         for (const ServerWindow* w : own)

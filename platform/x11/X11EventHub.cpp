@@ -1,6 +1,7 @@
 #include "platform/x11/X11EventHub.h"
 
 #include "platform/Logging.h"
+#include "platform/x11/WindowReader.h"
 #include "platform/x11/X11EndRequests.h"
 
 #include <QMetaObject>
@@ -107,6 +108,28 @@ AXResult EventHub::removeNotification(quint64 observer, const AXElement& element
     return n ? AXResult::success : AXResult::failure;
 }
 
+void EventHub::watchModalDialog(xcb_window_t window)
+{
+    QPointer<EventReader> reader;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_watched.insert(window).second || !m_reader)
+            return;
+        reader = m_reader;
+    }
+    std::weak_ptr<EventHub> weak = weak_from_this();
+    QMetaObject::invokeMethod(
+        reader.data(),
+        [weak, reader, window] {
+            if (auto hub = weak.lock()) {
+                hub->watchWindow(window);
+                if (reader)
+                    reader->drain();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void EventHub::addToRunLoop(quint64 observer, QObject* runLoop)
 {
     if (!runLoop)
@@ -166,6 +189,8 @@ void EventHub::startReading()
         for (quint32 w : cardinalsProperty(c.get()))
             m_clients.insert(w);
     }
+    if (m_active)
+        m_active = windowStandingFor(x, m_active, m_ctx->ownPid());
     std::vector<xcb_window_t> windows;
     {
         std::lock_guard lock(m_mutex);
@@ -231,10 +256,15 @@ void EventHub::readState(xcb_window_t window, Track& track)
     if (batch.failed())
         return;
     bool minimized = cardinalProperty(a.get()).value_or(1) == 3;
-    for (quint32 s : cardinalsProperty(b.get()))
+    bool modal = false;
+    for (quint32 s : cardinalsProperty(b.get())) {
         if (s == x.atoms().netWmStateHidden)
             minimized = true;
+        else if (s == x.atoms().netWmStateModal)
+            modal = true;
+    }
     track.minimized = minimized;
+    track.modal = modal;
 }
 
 std::optional<QRect> EventHub::rootGeometry(xcb_window_t window)
@@ -345,9 +375,14 @@ void EventHub::handleEvent(const xcb_generic_event_t* ev)
             deliver(e->window, t.pid, ax::iconChanged);
         } else if (e->atom == a.wmState || e->atom == a.netWmState) {
             const bool was = t.minimized;
+            const bool wasModal = t.modal;
             readState(e->window, t);
             if (t.minimized != was)
                 deliver(e->window, t.pid, t.minimized ? ax::windowMiniaturized : ax::windowDeminiaturized);
+            // A dialog made modal once shown becomes part of its window (or
+            // a window of its own again): its application's list changed.
+            if (t.modal != wasModal)
+                deliver(e->window, t.pid, ax::windowCreated);
         }
         return;
     }
@@ -486,6 +521,13 @@ void EventHub::activeChanged()
         ReplyBatch batch(x);
         auto reply = batch.get<xcb_get_property_reply_t>(cookie);
         active = cardinalProperty(reply.get()).value_or(0);
+    }
+    // A modal dialog in front stands for the window it belongs to: that
+    // window is the one in front for the bar, its button the current one.
+    if (active) {
+        const auto tracked = m_tracks.find(active);
+        if (tracked == m_tracks.end() || tracked->second.modal)
+            active = windowStandingFor(x, active, m_ctx->ownPid());
     }
     if (active == m_active)
         return;

@@ -33,6 +33,8 @@ class EventReader;
 //   WM_STATE Iconic / _NET_WM_STATE_HIDDEN set, cleared   → "AXWindowMiniaturized", "AXWindowDeminiaturized"
 //   size changed, position changed (ConfigureNotify)      → "AXWindowResized", "AXWindowMoved"
 //   mapped again after a withdraw, or a new client window → "AXWindowCreated"
+//   _NET_WM_STATE_MODAL set or cleared                    → "AXWindowCreated" (the window joins or leaves
+//                                                            its application's list as a modal dialog)
 //   _NET_ACTIVE_WINDOW changed                            → "AXFocusedWindowChanged", "AXMainWindowChanged",
 //                                                            and "AXApplicationActivated" when the process
 //                                                            changed; a window watched only after it got the
@@ -51,6 +53,9 @@ public:
     AXResult addNotification(quint64 observer, const AXElement& element, const QString& notification);
     AXResult removeNotification(quint64 observer, const AXElement& element, const QString& notification);
     void addToRunLoop(quint64 observer, QObject* runLoop);
+    // Watches a window no observer asked about: a modal dialog that is part
+    // of its window, whose application hears when it stops being modal.
+    void watchModalDialog(xcb_window_t window);
 
     // Reader thread only.
     void handleEvent(const xcb_generic_event_t* event);
@@ -80,6 +85,7 @@ private:
         qint32 pid = 0;
         QRect geometry;
         bool minimized = false;
+        bool modal = false; // _NET_WM_STATE_MODAL: a dialog over its window
         bool unmappedMinimized = false;
         bool withdrawn = false;
         bool destroyed = false;

@@ -27,7 +27,7 @@ std::vector<ServerWindow> X11WindowServer::windowList()
         qCWarning(lcPlatform) << "the X server did not answer the window list in time";
     std::vector<ServerWindow> list;
     for (auto it = snap.windows.rbegin(); it != snap.windows.rend(); ++it)
-        if (isListed(*it, m_ctx->ownPid()))
+        if (isListed(*it, m_ctx->ownPid()) && !sheetOwnerIn(snap, *it, m_ctx->ownPid()))
             list.push_back(*it);
     return list;
 }
@@ -78,8 +78,9 @@ std::optional<quint32> X11WindowServer::activeWindow()
     auto cookie = requestProperty(x, x.root(), x.atoms().netActiveWindow, XCB_ATOM_WINDOW, 1);
     ReplyBatch batch(x);
     auto reply = batch.get<xcb_get_property_reply_t>(cookie);
+    // A modal dialog in front stands for the window it belongs to.
     if (auto a = cardinalProperty(reply.get()); a && *a)
-        return *a;
+        return windowStandingFor(x, *a, m_ctx->ownPid());
     return std::nullopt;
 }
 
@@ -174,6 +175,16 @@ bool X11WindowServer::activate(quint32 id)
     if (w->desktop && *w->desktop != 0xFFFFFFFFu && *w->desktop != root.currentDesktop)
         m_ctx->sendRootMessage(m_ctx->x().root(), m_ctx->x().atoms().netCurrentDesktop, *w->desktop, time);
     m_ctx->sendRootMessage(id, m_ctx->x().atoms().netActiveWindow, kSourcePager, time, 0);
+    // A modal dialog of the window is part of it and takes the keyboard:
+    // most managers hand it the focus themselves, i3 leaves it with the
+    // window beneath, so the front-most one is asked for as well.
+    const Snapshot snap = readSnapshot(m_ctx->x(), m_ctx->ownPid());
+    for (auto it = snap.windows.rbegin(); it != snap.windows.rend(); ++it) {
+        if (it->modal && sheetOwnerIn(snap, *it, m_ctx->ownPid()) == id) {
+            m_ctx->sendRootMessage(it->id, m_ctx->x().atoms().netActiveWindow, kSourcePager, time, id);
+            break;
+        }
+    }
     return true;
 }
 

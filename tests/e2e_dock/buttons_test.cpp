@@ -89,6 +89,62 @@ TEST(BarButtons, AfterAnotherProgramRestoredTheWindowTheFirstClickMinimisesIt)
     }
 }
 
+TEST(BarButtons, AModalDialogIsPartOfItsWindowsButtonAndComesForwardFocusedWithIt)
+{
+    Clients clients;
+    const auto other = clients.xterm(QStringLiteral("beside the editor"));
+    const auto editor = clients.program(QStringLiteral("l3afpad"), {}, QStringLiteral("(Untitled)"));
+    ASSERT_FALSE(editor.id.isEmpty());
+    xdotool({ "windowactivate", "--sync", editor.id });
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == editor.id; }));
+    xdotool({ "key", "ctrl+s" });
+    QString saveAs;
+    ASSERT_TRUE(waitUntil([&] {
+        saveAs = activeWindow();
+        return saveAs != editor.id
+            && property(saveAs, QStringLiteral("_NET_WM_STATE"))
+                   .contains(QLatin1String("_NET_WM_STATE_MODAL"));
+    })) << "no modal Save As";
+    // A dialog that is not modal keeps a button of its own; made modal once
+    // shown, it becomes part of its window's.
+    runTool(QStringLiteral("wmctrl"), { "-i", "-r", saveAs, "-b", "remove,modal" });
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    const auto editorButton = buttonOf(run, editor.id);
+    ASSERT_TRUE(editorButton && buttonOf(run, saveAs)) << run.log().toStdString();
+    runTool(QStringLiteral("wmctrl"), { "-i", "-r", saveAs, "-b", "add,modal" });
+    EXPECT_TRUE(waitUntil([&] { return !itemWhere(run, [&](const auto& i) { return i.window == saveAs; }); },
+        std::chrono::seconds(10)))
+        << run.log().toStdString();
+
+    // The editor's button brings the editor forward with its dialog focused.
+    xdotool({ "windowactivate", "--sync", other.id });
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == other.id; }));
+    const auto button = buttonOf(run, editor.id);
+    ASSERT_TRUE(button);
+    click(button->rect.center());
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == saveAs; })) << run.log().toStdString();
+    const QString stacking = runTool(QStringLiteral("xprop"), { "-root", "_NET_CLIENT_LIST_STACKING" });
+    const auto hex
+        = [](const QString& id) { return QStringLiteral("0x") + QString::number(id.toULongLong(), 16); };
+    EXPECT_GT(stacking.indexOf(hex(saveAs)), stacking.indexOf(hex(editor.id))) << stacking.toStdString();
+    EXPECT_GT(stacking.indexOf(hex(editor.id)), stacking.indexOf(hex(other.id))) << stacking.toStdString();
+
+    // Opened while the bar runs, it gets no button either: a window opened
+    // after it has its button, the dialog none.
+    xdotool({ "key", "Escape" });
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == editor.id; }));
+    xdotool({ "key", "ctrl+s" });
+    QString again;
+    ASSERT_TRUE(waitUntil([&] { return (again = activeWindow()) != editor.id && !again.isEmpty(); }));
+    const auto later = clients.xterm(QStringLiteral("after the dialog"), QStringLiteral("40x5+50+400"));
+    EXPECT_TRUE(buttonOf(run, later.id)) << run.log().toStdString();
+    EXPECT_FALSE(itemWhere(run, [&](const auto& i) { return i.window == again; })) << run.log().toStdString();
+    // No longer modal, it is a window of its own.
+    runTool(QStringLiteral("wmctrl"), { "-i", "-r", again, "-b", "remove,modal" });
+    EXPECT_TRUE(buttonOf(run, again)) << run.log().toStdString();
+}
+
 TEST(BarButtons, AStackedButtonListsItsWindowsAndTheClickedOneComesForward)
 {
     Clients clients;

@@ -5,9 +5,11 @@
 // Shortcut page moves, and a window's key never follows its window id to
 // another window, of another program or of its own. On a keyboard whose
 // layout in use is not Latin the keys count as the programs take them.
+#include "state/MapSetting.h"
 #include "tests/support/StorePeek.h"
 #include "tests/support/X11TestTools.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <xcb/xcb.h>
@@ -489,4 +491,30 @@ TEST(WindowKeys, AWindowIdANewerProcessOfTheSameProgramGotIsNotBoundAfterAStart)
     ASSERT_FALSE(newer.endsWith(QStringLiteral(" = %1").arg(bound.pid))) << "not another process";
     expectDroppedAtTheNextStart(run, probe, bound,
         QStringLiteral("its window number now belongs to another process of its application"));
+}
+
+TEST(WindowKeys, AKeyAnotherProgramHoldsIsSaidInTheEditorAndNeitherMarkedNorStored)
+{
+    // Alt+1 is held as i3 holds it for its first workspace.
+    OtherGrab other({ 0x31 /* XK_1 */ });
+    ASSERT_EQ(other.held(), 1);
+    Clients clients;
+    const auto xterm = clients.xterm(QStringLiteral("wants alt one"));
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    const qsizetype from = run.log().size();
+    ASSERT_TRUE(bindThroughTagEditor(run, xterm.id, QStringLiteral("1"))) << run.log().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return run.log().mid(from).contains(QLatin1String(
+            "hot key picker shows \"\" note \"Alt + 1 is taken by another program; it is not registered.\""));
+    })) << run.log().mid(from).toStdString();
+    // OK closes the editor; nothing is bound.
+    xdotool({ "key", "Return" });
+    EXPECT_TRUE(waitUntil([] { return visibleWindowsNamed(QStringLiteral("Tag")).isEmpty(); }));
+    const QSettings file(
+        run.configHome() + QStringLiteral("/orbitShelf/orbitShelf.conf"), QSettings::NativeFormat);
+    EXPECT_FALSE(mapFromRawValue(file.value(QStringLiteral("windowHotkeyCache")).toString())
+                     .value_or(StringMap())
+                     .contains("1"));
+    EXPECT_EQ(hotKeyMarkOf(run.log(), xterm.id), QString()) << run.log().mid(from).toStdString();
 }

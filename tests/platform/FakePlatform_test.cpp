@@ -238,6 +238,90 @@ TEST_F(FakePlatformScripting, TheWindowListLeavesOutOurOwnDocksDesktopsAndSkipTa
     EXPECT_EQ(ids, (std::vector<quint32> { front, back }));
 }
 
+// Which modal dialog stands for the window it is over, as a sheet of it,
+// rather than being a window of the list itself.
+TEST(SheetOwner, AModalDialogBelongsToTheListedWindowItIsOverThroughOtherSheets)
+{
+    auto window = [](quint32 id, bool modal, quint32 over, bool listed = true) {
+        ServerWindow w;
+        w.id = id;
+        w.modal = modal;
+        w.transientFor = over;
+        w.skipTaskbar = !listed;
+        return w;
+    };
+    const std::vector<ServerWindow> windows {
+        window(10, false, 0), // an editor's window
+        window(11, true, 10), // its Save As
+        window(12, true, 11), // "Replace the file?" over the Save As
+        window(13, false, 10), // a find dialog, not modal
+        window(14, true, 13), // a modal question over the find dialog
+        window(20, false, 0, false), // a window the list leaves out
+        window(21, true, 20), // a modal dialog over it
+        window(22, true, 21), // and a question over that dialog
+        window(30, true, 0), // modal, transient for nothing
+        window(31, true, 99), // over a window that is gone
+        window(40, true, 41), // two dialogs over each other
+        window(41, true, 40), // (either)
+        window(50, true, 50), // over itself
+    };
+    const auto find = [&](quint32 id) -> const ServerWindow* {
+        for (const ServerWindow& w : windows)
+            if (w.id == id)
+                return &w;
+        return nullptr;
+    };
+    const auto listed = [](const ServerWindow& w) { return !w.skipTaskbar; };
+    const std::vector<std::pair<quint32, std::optional<quint32>>> expected {
+        { 10, std::nullopt },
+        { 11, 10 },
+        { 12, 10 },
+        { 13, std::nullopt },
+        { 14, 13 },
+        { 20, std::nullopt },
+        { 21, std::nullopt },
+        { 22, 21 },
+        { 30, std::nullopt },
+        { 31, std::nullopt },
+        { 40, std::nullopt },
+        { 41, std::nullopt },
+        { 50, std::nullopt },
+    };
+    for (const auto& [id, owner] : expected)
+        EXPECT_EQ(sheetOwner(*find(id), find, listed), owner) << "window " << id;
+}
+
+TEST_F(FakePlatformScripting, AModalDialogOverAWindowIsInNeitherListButOtherDialogsAre)
+{
+    const quint32 saveAs = fake.addWindow(100, QStringLiteral("Save As"));
+    const quint32 find = fake.addWindow(100, QStringLiteral("Find"));
+    fake.updateWindow(saveAs, [this](ServerWindow& w) {
+        w.kind = WindowKind::dialog;
+        w.transientFor = front;
+        w.modal = true;
+    });
+    fake.updateWindow(find, [this](ServerWindow& w) {
+        w.kind = WindowKind::dialog;
+        w.transientFor = front;
+    });
+    const auto listed = [this] {
+        std::vector<quint32> server, application;
+        for (const ServerWindow& w : fake.windowServer().windowList())
+            server.push_back(w.id);
+        AXValue value;
+        fake.accessibility().copyAttributeValue(
+            AXElement::application(100), QStringLiteral("AXWindows"), value);
+        for (const AXElement& e : std::get<AXElementList>(value))
+            application.push_back(e.window);
+        EXPECT_EQ(server, application);
+        return server;
+    };
+    EXPECT_EQ(listed(), (std::vector<quint32> { find, front, back }));
+    // Over the root window (a dialog of the whole program), it is listed.
+    fake.updateWindow(saveAs, [this](ServerWindow& w) { w.transientFor = 0xFFFF; });
+    EXPECT_EQ(listed(), (std::vector<quint32> { find, saveAs, front, back }));
+}
+
 TEST_F(FakePlatformScripting, OnlyAttachedObserversHearAndOnlyTheirOwnProcess)
 {
     QObject runLoop; // the test's own thread

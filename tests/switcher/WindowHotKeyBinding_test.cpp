@@ -95,3 +95,60 @@ TEST_F(WindowHotKeyTest, ThePickerTakesAKeyOfANonLatinLayoutAsTheProgramsDo)
     type(QStringLiteral("ж"), 99);
     EXPECT_EQ(boundHotKeyOfWindow(4242), QStringLiteral("b"));
 }
+
+TEST_F(WindowHotKeyTest, AKeyAnotherProgramHoldsIsSaidAndNeverShownAsBound)
+{
+    auto window = std::make_shared<Windows>();
+    window->num = 4242;
+    WindowHotKeyPicker shown(window);
+    ShortcutRegisterView& picker = *shown.picker();
+    const auto choose = [&picker](const QString& choice) { emit picker.activated(picker.findData(choice)); };
+    const QString altOneNote = QStringLiteral("Alt + 1 is taken by another program; it is not registered.");
+    hotKeys.taken.insert({ platform::keycode::one, 0x800 });
+
+    // Without a key before, the window stays without one.
+    choose(QStringLiteral("1"));
+    EXPECT_TRUE(AppState::shared().windowHotkeyCache().isEmpty());
+    EXPECT_TRUE(registered().isEmpty());
+    EXPECT_EQ(picker.currentIndex(), -1);
+    EXPECT_EQ(picker.refusalNote(), altOneNote);
+    EXPECT_TRUE(takenHotKeys().contains(QStringLiteral("Alt + 1")));
+
+    // With a key before, it keeps that one and its registration.
+    choose(QStringLiteral("2"));
+    EXPECT_EQ(picker.refusalNote(), QString());
+    choose(QStringLiteral("1"));
+    EXPECT_EQ(AppState::shared().windowHotkeyCache(), (StringMap { { "2", "4242" } }));
+    EXPECT_EQ(registered(), QStringList { "19/0x800" });
+    EXPECT_EQ(picker.currentData().toString(), QStringLiteral("2"));
+    EXPECT_EQ(picker.refusalNote(), altOneNote);
+
+    // Another window's held key is handed over as before.
+    EXPECT_EQ(bindWindowHotKey(77u, QStringLiteral("2")), QStringLiteral("2"));
+    EXPECT_EQ(registered(), QStringList { "19/0x800" });
+}
+
+TEST_F(WindowHotKeyTest, AStoredBindingAnotherProgramHoldsIsKeptButNotShownAsBound)
+{
+    const quint32 number = fake.addWindow(100, QStringLiteral("bound"));
+    AppState::shared().setWindowHotkeyCache({ { "1", QString::number(number) } });
+    hotKeys.taken.insert({ platform::keycode::one, 0x800 });
+    startHotKeys(HotKeyModifier::Option);
+    EXPECT_EQ(refusedWindowHotKeys(), QStringList { "1" });
+    EXPECT_EQ(AppState::shared().windowHotkeyCache().value("1"), QString::number(number))
+        << "kept for a start where the key is free";
+
+    auto window = std::make_shared<Windows>();
+    window->num = number;
+    ShortcutRegisterView picker(window);
+    EXPECT_EQ(picker.currentIndex(), -1);
+    EXPECT_EQ(
+        picker.refusalNote(), QStringLiteral("Alt + 1 is taken by another program; it is not registered."));
+
+    // Let go by the other program: held on the next pass, and shown.
+    hotKeys.taken.clear();
+    startHotKeys(HotKeyModifier::Option);
+    EXPECT_TRUE(refusedWindowHotKeys().isEmpty());
+    EXPECT_EQ(picker.currentData().toString(), QStringLiteral("1"));
+    EXPECT_EQ(picker.refusalNote(), QString());
+}

@@ -1,12 +1,13 @@
 #include "dock/layout/BarEntries.h"
 
-#include "state/AppState.h"
 #include "apps/ActiveApp.h"
 #include "apps/AppOrder.h"
 #include "apps/SupportFolder.h"
 #include "apps/Windows.h"
+#include "dock/DockHooks.h"
 #include "dock/DockViewState.h"
 #include "dock/layout/DockEdges.h"
+#include "state/AppState.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -238,6 +239,9 @@ QString windowHotkey(const AppState& state, const Windows& window)
     const StringMap cache = state.windowHotkeyCache();
     QString key;
     findWindowKeyForHotkey(cache.keys(), window.num.value_or(0), cache, key);
+    // A key another program holds brings no window forward: not shown.
+    if (!key.isEmpty() && dockHooks().windowHotKeyRefused && dockHooks().windowHotKeyRefused(key))
+        return QString();
     return key;
 }
 
