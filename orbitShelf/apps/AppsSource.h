@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,6 +47,9 @@ struct RunningApp final {
     QString iconName;
     // Whether iconName is its desktop entry's Icon (else it is its class).
     bool iconFromEntry = false;
+    // Windows that show another desktop entry than the program's own (one
+    // process, several entries): the icon-theme name of that entry's icon.
+    std::map<uint32_t, QString> windowIconNames;
 };
 
 // One entry of the window server's list, reduced to what the model reads.

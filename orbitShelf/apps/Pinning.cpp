@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -136,7 +137,10 @@ std::optional<QStringList> readPinnedCommand(const QString& iconPath)
         argv.removeLast();
     if (argv.isEmpty() || argv.first().isEmpty())
         return std::nullopt;
-    return argv;
+    // Pins kept before the documents were left out still hold them: a click
+    // starts the program, never the documents it had open then.
+    return platform::relaunchCommand(
+        argv, [](const QString& path) { return platform::pathKindOnDisk(path); });
 }
 
 QString pinnedIconPath(const ActiveApp& app)
@@ -190,9 +194,13 @@ bool pinApp(int32_t pid, PersistenceController& store)
         return false;
     }
 
-    // Without a desktop entry nothing else knows how to start it again.
+    // Without a desktop entry nothing else knows how to start it again: its
+    // command line, less the documents it had open and what only that start
+    // was handed.
     if (!app->bundleIdentifier || app->bundleIdentifier->isEmpty()) {
-        QStringList argv = platform::processCommandLine(pid);
+        const QString workingDir = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+        const QStringList argv = platform::relaunchCommand(platform::processCommandLine(pid),
+            [&](const QString& path) { return platform::pathKindOnDisk(path, workingDir); });
         // Arguments with line breaks cannot be kept one per line.
         const bool keepable = std::none_of(
             argv.begin(), argv.end(), [](const QString& a) { return a.contains(QLatin1Char('\n')); });
