@@ -159,11 +159,12 @@ ProcessIdentity resolveProcessIdentity(
     };
     out.windows.reserve(windows.size());
     for (size_t i = 0; i < windows.size(); ++i) {
-        // Up the chain of owners to a main window; a cycle or a modal link
-        // ends at the application.
+        // Up the chain of owners to a main window; an owner not among them
+        // (the hidden leader, none for a modal window of no window) or a
+        // cycle ends at the application.
         std::optional<size_t> at = i;
         for (size_t steps = 0; at && !isMain(windows[*at]) && steps <= windows.size(); ++steps)
-            at = windows[*at].modal ? std::nullopt : indexOf(windows[*at].transientFor);
+            at = indexOf(windows[*at].transientFor);
         const bool reachedMain = at && isMain(windows[*at]);
         out.windows.push_back({ windows[i].window, reachedMain ? mainEntry(*at) : out.entry });
     }

@@ -80,9 +80,10 @@ struct ProcessIdentity final {
 //   matches (resolveAppIdentity without the command line); one that matches
 //   none shows the entry of its group (the main windows with the same client
 //   leader), else the application's.
-// - A transient window shows the entry of the window it is transient for; a
-//   modal window, or one transient for a window not among them (the hidden
-//   client leader), shows the application's. Their own class names nothing.
+// - A transient window shows the entry of the window it is transient for
+//   (and so on up the chain); a modal window of no window, or one transient
+//   for a window not among them (the hidden client leader), shows the
+//   application's. Their own class names nothing.
 // - The application's entry is the one its oldest main window (lowest id)
 //   that names one names; when none does, the one its executable matches.
 //   Without main windows there is no entry, and no dialog's class is taken
