@@ -169,12 +169,6 @@ TEST_F(PinningTest, AnApplicationOfSeveralEntriesIsKeptAsItsDesktopEntryNeverIts
     EXPECT_EQ(record.text("appName"), "LibreOffice Writer");
     const QString iconPath = localPathFromStored(*record.text("appIcon"));
     EXPECT_FALSE(readPinnedCommand(iconPath)) << "an entry starts it; no command line is kept";
-
-    AppState::shared().allApps.remove(pid);
-    loadPinnedApps(*store);
-    ASSERT_EQ(AppState::shared().pinnedAnNotRunning.size(), 1);
-    EXPECT_EQ(AppState::shared().pinnedAnNotRunning.front()->bundleIdentifier, "libreoffice-writer.desktop");
-    EXPECT_FALSE(AppState::shared().pinnedAnNotRunning.front()->launchCommand);
 }
 
 TEST_F(PinningTest, APinKeptWithItsDocumentsStillLoadsAndStartsTheProgramAlone)

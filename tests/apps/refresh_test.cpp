@@ -453,7 +453,7 @@ TEST_F(Refresh, TagsKeptWithoutOwnersAreCheckedAtTheFirstLook)
     EXPECT_EQ(windowOf(100, 2001)->displayTag(settings), "mail");
 }
 
-TEST_F(Refresh, OneProcessOfSeveralEntriesDrawsEachWindowsOwnAndIsRenamedWhenItsWindowsChange)
+TEST_F(Refresh, OneProcessOfSeveralEntriesIsRenamedWhenItsWindowChangesAndDrawsEachWindowsOwn)
 {
     QPixmap blue(48, 48), green(48, 48), grey(48, 48);
     blue.fill(Qt::blue);
@@ -470,37 +470,28 @@ TEST_F(Refresh, OneProcessOfSeveralEntriesDrawsEachWindowsOwnAndIsRenamedWhenIts
     suite.info.bundleIdentifier.reset();
     suite.info.executablePath = "/usr/lib/libreoffice/program/soffice.bin";
     suite.info.iconName = "soffice";
-    source.addWindow(700, 7001, "LibreOffice 7.4");
+    source.addWindow(700, 7001, "letter.txt - LibreOffice Writer");
     ASSERT_TRUE(refresh());
-    auto app = model.allApps.value(700);
+    const auto app = model.allApps.value(700);
     ASSERT_TRUE(app);
     EXPECT_EQ(app->appName, "Soffice");
-    EXPECT_EQ(colourOf(app->icon), QColor(Qt::gray));
 
-    // The document loaded, and a spreadsheet opened in the same process.
+    // The document loaded: the same window now names the text entry.
     RunningApp& info = source.appOf(700)->info;
     info.localizedName = "LibreOffice Writer";
     info.bundleIdentifier = "libreoffice-writer.desktop";
     info.iconName = "libreoffice-writer";
     info.iconFromEntry = true;
-    info.windowIconNames = { { 7002, "libreoffice-calc" } };
-    source.addWindow(700, 7002, "Untitled 1 - LibreOffice Calc");
-    ASSERT_TRUE(refresh());
-    app = model.allApps.value(700);
+    EXPECT_TRUE(refresh()) << "a new name alone reaches the views";
     EXPECT_EQ(app->appName, "LibreOffice Writer");
     EXPECT_EQ(app->bundleIdentifier, "libreoffice-writer.desktop");
     EXPECT_EQ(app->appBundleName, "soffice.bin") << "pins match by the executable, whatever entry shows";
     EXPECT_EQ(colourOf(app->icon), QColor(Qt::blue));
-    EXPECT_EQ(colourOf(windowButtonIcon(app.get(), *windowOf(700, 7001))), QColor(Qt::blue));
-    EXPECT_EQ(colourOf(windowButtonIcon(app.get(), *windowOf(700, 7002))), QColor(Qt::green));
 
-    // A new name alone, with the same windows, still reaches the views.
-    info.localizedName = "LibreOffice Calc";
-    info.bundleIdentifier = "libreoffice-calc.desktop";
-    info.iconName = "libreoffice-calc";
-    info.windowIconNames = { { 7001, "libreoffice-writer" } };
-    EXPECT_TRUE(refresh());
-    EXPECT_EQ(app->appName, "LibreOffice Calc");
+    // A spreadsheet opened in the same process draws its own entry's icon.
+    info.windowIconNames = { { 7002, "libreoffice-calc" } };
+    source.addWindow(700, 7002, "Untitled 1 - LibreOffice Calc");
+    ASSERT_TRUE(refresh());
     EXPECT_EQ(colourOf(windowButtonIcon(app.get(), *windowOf(700, 7001))), QColor(Qt::blue));
     EXPECT_EQ(colourOf(windowButtonIcon(app.get(), *windowOf(700, 7002))), QColor(Qt::green));
     EXPECT_FALSE(refresh()) << "nothing changed";

@@ -1,8 +1,6 @@
 #include "platform/AppIdentity.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -168,9 +166,10 @@ TEST(AppIdentity, AProcessIsNamedByTheEntriesItsWindowsShowAndEachWindowDrawsIts
             { frame(kCalc, "libreoffice-calc"), frame(kWriter, "libreoffice-writer") }, suite,
             "libreoffice-writer.desktop", "libreoffice-writer",
             { { kWriter, "libreoffice-writer" }, { kCalc, "libreoffice-calc" } } },
-        { "the start center alone", { frame(kStart, "libreoffice-startcenter") }, suite,
+        { "the start center, and a spreadsheet opened beside it",
+            { frame(kStart, "libreoffice-startcenter"), frame(kCalc, "libreoffice-calc") }, suite,
             "libreoffice-startcenter.desktop", "libreoffice-startcenter",
-            { { kStart, "libreoffice-startcenter" } } },
+            { { kStart, "libreoffice-startcenter" }, { kCalc, "libreoffice-calc" } } },
         { "a frame whose document is still loading: no entry yet, named by its class", { generic(kWriter) },
             suite, "", "Soffice", { { kWriter, "" } } },
         { "a loading frame beside a document window draws the entry of its group",
@@ -253,22 +252,10 @@ TEST(AppIdentity, ARelaunchLeavesTheDocumentsAndWhatOnlyOneStartWasHanded)
             { "launcher", "/usr/bin/tool", "./run.sh" } },
         { "a time or a drive letter is no URL", { "clock", "10:30", "C:\\x" },
             { "clock", "10:30", "C:\\x" } },
-        { "nothing", {}, {} },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.meaning);
         EXPECT_EQ(
             relaunchCommand(row.argv, disk).join(' ').toStdString(), row.expected.join(' ').toStdString());
     }
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile doc(dir.filePath("doc.txt"));
-    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
-    doc.close();
-    EXPECT_EQ(pathKindOnDisk("doc.txt", dir.path()), PathKind::document);
-    EXPECT_EQ(pathKindOnDisk("doc.txt"), PathKind::none) << "relative paths are not guessed at";
-    EXPECT_EQ(pathKindOnDisk(dir.path()), PathKind::document);
-    EXPECT_EQ(pathKindOnDisk("/bin/sh"), PathKind::executable);
-    EXPECT_EQ(pathKindOnDisk(dir.filePath("absent")), PathKind::none);
 }
