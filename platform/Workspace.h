@@ -15,6 +15,7 @@ enum class ActivationPolicy { regular = 0, accessory = 1, prohibited = 2 };
 struct WindowOfEntry {
     quint32 window = 0;
     QString bundleIdentifier; // the desktop-file id
+    QString name; // its Name
     QString iconName; // its Icon
 
     friend bool operator==(const WindowOfEntry&, const WindowOfEntry&) = default;

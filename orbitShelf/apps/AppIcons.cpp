@@ -47,8 +47,8 @@ void resolveWindowIcons(const std::vector<std::shared_ptr<Windows>>& windows, co
     for (const auto& window : windows) {
         if (!window || window->isPlaceholder || !window->num)
             continue;
-        const auto named = running.windowIconNames.find(*window->num);
-        const QString name = named == running.windowIconNames.end() ? QString() : named->second;
+        const auto named = running.windowEntries.find(*window->num);
+        const QString name = named == running.windowEntries.end() ? QString() : named->second.iconName;
         if (name == window->entryIconName)
             continue;
         window->entryIconName = name;

@@ -65,7 +65,7 @@ RunningApp toRunningApp(const platform::RunningApplication& app)
     out.iconName = app.iconName;
     out.iconFromEntry = app.iconFromEntry;
     for (const platform::WindowOfEntry& w : app.windowsOfOtherEntries)
-        out.windowIconNames[w.window] = w.iconName;
+        out.windowEntries[w.window] = { w.bundleIdentifier, w.name, w.iconName };
     return out;
 }
 

@@ -121,7 +121,7 @@ RunningApplication X11Workspace::identify(qint32 pid, std::vector<WindowIdentity
     }
     for (const WindowEntry& w : identity.windows) {
         if (w.entry && (!identity.entry || w.entry->id != identity.entry->id) && !w.entry->icon.isEmpty())
-            app.windowsOfOtherEntries.append({ w.window, w.entry->id, w.entry->icon });
+            app.windowsOfOtherEntries.append({ w.window, w.entry->id, w.entry->name, w.entry->icon });
     }
     if (app.localizedName.isEmpty())
         app.localizedName

@@ -144,7 +144,7 @@ TEST_F(PinningTest, AProgramWithoutDesktopEntryKeepsItsCommandLineAndItsName)
     EXPECT_GE(command->size(), QCoreApplication::arguments().size());
 }
 
-TEST_F(PinningTest, AnApplicationOfSeveralEntriesIsKeptAsItsDesktopEntryNeverItsDocuments)
+TEST_F(PinningTest, AnApplicationOfSeveralEntriesIsKeptAsTheEntryOfTheWindowItWasPinnedFrom)
 {
     // The office suite with a text and a spreadsheet window and a Tip of
     // the Day, named as the workspace names it from the entries' fixtures.
@@ -163,12 +163,22 @@ TEST_F(PinningTest, AnApplicationOfSeveralEntriesIsKeptAsItsDesktopEntryNeverIts
     auto app = runningApp(pid, QString("soffice.bin"));
     app->appName = identity.entry->name;
     app->bundleIdentifier = identity.entry->id;
-    ASSERT_TRUE(pinApp(pid, *store));
-    const Record record = pins().at(0);
-    EXPECT_EQ(record.text("bundleIdentifier"), "libreoffice-writer.desktop");
-    EXPECT_EQ(record.text("appName"), "LibreOffice Writer");
-    const QString iconPath = localPathFromStored(*record.text("appIcon"));
-    EXPECT_FALSE(readPinnedCommand(iconPath)) << "an entry starts it; no command line is kept";
+    app->app.emplace();
+    for (const platform::WindowEntry& w : identity.windows)
+        if (w.entry && w.entry->id != identity.entry->id)
+            app->app->windowEntries[w.window] = { w.entry->id, w.entry->name, w.entry->icon };
+
+    const auto pinnedFrom = [&](uint32_t window) {
+        unpinApp("soffice.bin", *store);
+        EXPECT_TRUE(pinApp(pid, *store, window));
+        const Record record = pins().at(0);
+        EXPECT_FALSE(readPinnedCommand(localPathFromStored(*record.text("appIcon"))))
+            << "an entry starts it; no command line is kept";
+        return record.text("bundleIdentifier").value_or("") + " " + record.text("appName").value_or("");
+    };
+    EXPECT_EQ(pinnedFrom(0x4000ee), "libreoffice-writer.desktop LibreOffice Writer");
+    EXPECT_EQ(pinnedFrom(0x400614), "libreoffice-writer.desktop LibreOffice Writer") << "the Tip of the Day";
+    EXPECT_EQ(pinnedFrom(0x400900), "libreoffice-calc.desktop LibreOffice Calc");
 }
 
 TEST_F(PinningTest, APinKeptWithItsDocumentsStillLoadsAndStartsTheProgramAlone)

@@ -489,7 +489,7 @@ TEST_F(Refresh, OneProcessOfSeveralEntriesIsRenamedWhenItsWindowChangesAndDrawsE
     EXPECT_EQ(colourOf(app->icon), QColor(Qt::blue));
 
     // A spreadsheet opened in the same process draws its own entry's icon.
-    info.windowIconNames = { { 7002, "libreoffice-calc" } };
+    info.windowEntries = { { 7002, { "libreoffice-calc.desktop", "LibreOffice Calc", "libreoffice-calc" } } };
     source.addWindow(700, 7002, "Untitled 1 - LibreOffice Calc");
     ASSERT_TRUE(refresh());
     EXPECT_EQ(colourOf(windowButtonIcon(app.get(), *windowOf(700, 7001))), QColor(Qt::blue));
