@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -235,8 +236,10 @@ QStringList relaunchCommand(
     QStringList out { argv.first() };
     bool wantsScript = isInterpreter(basename(argv.first()));
     bool optionsEnded = false;
+    bool bareOptionLast = false; // the argument before was an option kept without "=value"
     for (qsizetype i = 1; i < argv.size(); ++i) {
         const QString& arg = argv.at(i);
+        const bool afterBareOption = std::exchange(bareOptionLast, false);
         if (!optionsEnded && arg == QLatin1String("--")) {
             optionsEnded = true;
             out << arg;
@@ -244,8 +247,10 @@ QStringList relaunchCommand(
         }
         const bool option = !optionsEnded && arg.startsWith(u'-') && arg.size() > 1;
         if (option) {
-            if (!isOneTimeOption(arg))
+            if (!isOneTimeOption(arg)) {
                 out << arg;
+                bareOptionLast = !arg.contains(u'=');
+            }
             continue;
         }
         if (wantsScript) {
@@ -254,12 +259,18 @@ QStringList relaunchCommand(
             out << arg;
             continue;
         }
-        if (isUrl(arg))
+        const PathKind kind = isUrl(arg) ? PathKind::document : kindOf(arg);
+        const bool document = isUrl(arg)
+            || (arg.startsWith(u'/') ? kind != PathKind::executable : kind == PathKind::document);
+        if (!document) {
+            out << arg;
             continue;
-        const PathKind kind = kindOf(arg);
-        if (arg.startsWith(u'/') ? kind != PathKind::executable : kind == PathKind::document)
-            continue;
-        out << arg;
+        }
+        // An option right before a document may be the one that takes it
+        // ("-file letter.txt"): left alone it would take what follows, or
+        // nothing, and the program would not start.
+        if (afterBareOption)
+            out.removeLast();
     }
     if (out.size() > 1 && out.last() == QLatin1String("--"))
         out.removeLast();

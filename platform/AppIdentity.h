@@ -99,10 +99,11 @@ enum class PathKind { none, document, executable };
 // The command that starts a program again as the user would start it, from
 // the command line of a running instance: the program itself, the script an
 // interpreter runs, and the options it was given, without the documents it
-// was opening (absolute paths and URLs, and relative paths `pathKind` finds)
-// and without the options that only meant something to that one start (a
-// pipe or descriptor handed over, --splash-pipe=5). An absolute path stays
-// when it names an executable. Empty for an empty argv.
+// was opening (absolute paths and URLs, and relative paths `pathKind` finds),
+// an option right before such a document (it may be the option taking it),
+// and the options that only meant something to that one start (a pipe or
+// descriptor handed over, --splash-pipe=5). An absolute path stays when it
+// names an executable. Empty for an empty argv.
 QStringList relaunchCommand(
     const QStringList& argv, const std::function<PathKind(const QString& path)>& pathKind);
 

@@ -201,7 +201,7 @@ TEST_F(PinningTest, APinKeptWithItsDocumentsStillLoadsAndStartsTheProgramAlone)
     ASSERT_EQ(AppState::shared().pinnedAnNotRunning.size(), 1);
     const auto launch = AppState::shared().pinnedAnNotRunning.front()->launchCommand;
     ASSERT_TRUE(launch);
-    EXPECT_EQ(launch->join(' '), "/usr/lib/libreoffice/program/soffice.bin --writer");
+    EXPECT_EQ(launch->join(' '), "/usr/lib/libreoffice/program/soffice.bin");
 }
 
 TEST_F(PinningTest, UnpinRemovesEveryRecordOfTheNameAndOnlyThose)
