@@ -259,9 +259,10 @@ QStringList relaunchCommand(
             out << arg;
             continue;
         }
-        const PathKind kind = isUrl(arg) ? PathKind::document : kindOf(arg);
-        const bool document = isUrl(arg)
-            || (arg.startsWith(u'/') ? kind != PathKind::executable : kind == PathKind::document);
+        const bool url = isUrl(arg);
+        const PathKind kind = url ? PathKind::none : kindOf(arg);
+        const bool document
+            = url || (arg.startsWith(u'/') ? kind != PathKind::executable : kind == PathKind::document);
         if (!document) {
             out << arg;
             continue;

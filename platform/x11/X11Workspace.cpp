@@ -126,8 +126,10 @@ RunningApplication X11Workspace::identify(qint32 pid, std::vector<WindowIdentity
     if (app.localizedName.isEmpty())
         app.localizedName
             = !identity.fallbackName.isEmpty() ? identity.fallbackName : QFileInfo(exe).fileName();
+    // A process that shows nothing but dialogs has only their class to
+    // look an icon up by (never to be named by).
     if (app.iconName.isEmpty())
-        app.iconName = identity.fallbackName.toLower();
+        app.iconName = app.windowClass.toLower();
     if (const auto it = m_identities.find(pid);
         it != m_identities.end() && it->second.app.localizedName != app.localizedName)
         qCInfo(lcPlatform) << "process" << pid << "is now named" << app.localizedName << "after"
