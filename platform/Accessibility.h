@@ -94,6 +94,9 @@ inline constexpr const char* applicationShown = "AXApplicationShown";
 // Ours, with no counterpart in the vocabulary: the window's own pictures
 // (_NET_WM_ICON) changed.
 inline constexpr const char* iconChanged = "OrbitWindowIconChanged";
+// Ours too: the window's class (WM_CLASS) changed, and with it perhaps the
+// application it shows.
+inline constexpr const char* classChanged = "OrbitWindowClassChanged";
 // Ours too: the window had the focus and now no window has it (the window
 // manager's active window is none, as after a switch to an empty desktop).
 inline constexpr const char* focusLost = "OrbitWindowFocusLost";

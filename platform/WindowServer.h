@@ -43,12 +43,13 @@ struct ServerWindow {
     QString className;                  // WM_CLASS, second part
     WindowKind kind = WindowKind::normal;
     quint32 transientFor = 0;
+    quint32 clientLeader = 0;           // WM_CLIENT_LEADER, 0 when it names none
+    bool modal = false;                 // _NET_WM_STATE_MODAL
     bool minimized = false;             // _NET_WM_STATE_HIDDEN or WM_STATE Iconic
     bool fullScreen = false;            // _NET_WM_STATE_FULLSCREEN
     bool skipTaskbar = false;           // _NET_WM_STATE_SKIP_TASKBAR
     bool above = false;                 // _NET_WM_STATE_ABOVE
     bool below = false;                 // _NET_WM_STATE_BELOW
-    bool modal = false; // _NET_WM_STATE_MODAL
     bool reservesEdge = false;          // a panel's _NET_WM_STRUT(_PARTIAL) holds a screen edge
     bool mapped = false;                // viewable right now
     bool onScreen = false;              // mapped, not minimised, on the current desktop

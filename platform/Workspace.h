@@ -10,6 +10,17 @@ namespace platform {
 
 enum class ActivationPolicy { regular = 0, accessory = 1, prohibited = 2 };
 
+// A window of an application that shows another desktop entry than the
+// application's own (one process, several entries), with that entry.
+struct WindowOfEntry {
+    quint32 window = 0;
+    QString bundleIdentifier; // the desktop-file id
+    QString name; // its Name
+    QString iconName; // its Icon
+
+    friend bool operator==(const WindowOfEntry&, const WindowOfEntry&) = default;
+};
+
 // A process that owns at least one managed normal window, with its identity
 // resolved to a desktop entry where one matches.
 struct RunningApplication {
@@ -21,6 +32,7 @@ struct RunningApplication {
     QString iconName;                       // the entry's Icon, else the lower-case class
     bool iconFromEntry = false; // iconName is the entry's Icon
     QString windowClass;                    // WM_CLASS class of its first window
+    QList<WindowOfEntry> windowsOfOtherEntries;
     ActivationPolicy activationPolicy = ActivationPolicy::regular;
     bool ownsMenuBar = false;
     bool isTerminated = false;

@@ -6,6 +6,8 @@
 
 #include <QPixmap>
 
+#include <algorithm>
+
 void resolveAppIcon(ActiveApp& app, const RunningApp& running, AppsSource& source)
 {
     app.iconWindow.reset();
@@ -37,4 +39,32 @@ QIcon iconFromPictures(const std::vector<QImage>& pictures)
         if (!picture.isNull())
             icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
+}
+
+void resolveWindowIcons(const std::vector<std::shared_ptr<Windows>>& windows, const RunningApp& running,
+    const std::vector<std::shared_ptr<Windows>>& previous, AppsSource& source)
+{
+    for (const auto& window : windows) {
+        if (!window || window->isPlaceholder || !window->num)
+            continue;
+        const auto named = running.windowEntries.find(*window->num);
+        const QString name = named == running.windowEntries.end() ? QString() : named->second.iconName;
+        if (name == window->entryIconName)
+            continue;
+        window->entryIconName = name;
+        window->icon = QIcon();
+        if (name.isEmpty())
+            continue;
+        // Windows are made anew by every refresh; the theme is asked once.
+        const auto kept = std::find_if(previous.begin(), previous.end(),
+            [&](const auto& old) { return old && old->num == window->num && old->entryIconName == name; });
+        window->icon = kept != previous.end() ? (*kept)->icon : source.namedIcon(name);
+    }
+}
+
+QIcon windowButtonIcon(const ActiveApp* app, const Windows& window)
+{
+    if (!window.entryIconName.isEmpty() && !window.icon.isNull())
+        return window.icon;
+    return app ? app->icon : QIcon();
 }

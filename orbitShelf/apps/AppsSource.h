@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,6 +32,16 @@ template <typename T> struct AxRead final {
     static AxRead failed() { return AxRead { std::nullopt, true }; }
 };
 
+// A desktop entry that one window of a program shows when it is not the
+// program's own (one process, several entries).
+struct WindowEntry final {
+    QString bundleIdentifier;
+    QString name;
+    QString iconName; // icon-theme name
+
+    bool operator==(const WindowEntry&) const = default;
+};
+
 // One running program as the workspace reports it.
 struct RunningApp final {
     int32_t pid = 0;
@@ -46,6 +57,9 @@ struct RunningApp final {
     QString iconName;
     // Whether iconName is its desktop entry's Icon (else it is its class).
     bool iconFromEntry = false;
+    // Windows that show another desktop entry than the program's own, by
+    // window number.
+    std::map<uint32_t, WindowEntry> windowEntries;
 };
 
 // One entry of the window server's list, reduced to what the model reads.

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -60,14 +61,39 @@ std::optional<std::vector<Record>> fetchPins(PersistenceController& store)
     return pins;
 }
 
-QImage iconImage(const ActiveApp& app)
+QImage iconImage(const QIcon& icon)
 {
-    if (!app.icon.isNull()) {
-        const QImage image = app.icon.pixmap(QSize(kIconSide, kIconSide)).toImage();
+    if (!icon.isNull()) {
+        const QImage image = icon.pixmap(QSize(kIconSide, kIconSide)).toImage();
         if (!image.isNull())
             return image;
     }
     return genericApplicationImage();
+}
+
+// What a pin keeps of the application: its own entry, or the one the window
+// it was pinned from shows when that is another.
+struct PinnedEntry {
+    std::optional<QString> bundleIdentifier;
+    std::optional<QString> name;
+    QIcon icon;
+};
+
+PinnedEntry pinnedEntry(const ActiveApp& app, std::optional<uint32_t> window)
+{
+    PinnedEntry out { app.bundleIdentifier, app.appName, app.icon };
+    if (!window || !app.app)
+        return out;
+    const auto other = app.app->windowEntries.find(*window);
+    if (other == app.app->windowEntries.end())
+        return out;
+    out.bundleIdentifier = other->second.bundleIdentifier;
+    out.name = other->second.name;
+    if (app.windows)
+        for (const auto& w : *app.windows)
+            if (w && w->num == window && !w->icon.isNull())
+                out.icon = w->icon;
+    return out;
 }
 
 // Beside the pin's icon file: how to start a program that has no desktop
@@ -136,7 +162,10 @@ std::optional<QStringList> readPinnedCommand(const QString& iconPath)
         argv.removeLast();
     if (argv.isEmpty() || argv.first().isEmpty())
         return std::nullopt;
-    return argv;
+    // Pins kept before the documents were left out still hold them: a click
+    // starts the program, never the documents it had open then.
+    return platform::relaunchCommand(
+        argv, [](const QString& path) { return platform::pathKindOnDisk(path); });
 }
 
 QString pinnedIconPath(const ActiveApp& app)
@@ -145,9 +174,9 @@ QString pinnedIconPath(const ActiveApp& app)
     return stored.isEmpty() ? QString() : localPathFromStored(stored);
 }
 
-void startPinApp(int32_t pid)
+void startPinApp(int32_t pid, std::optional<uint32_t> window)
 {
-    QTimer::singleShot(0, qApp, [pid] { pinApp(pid); });
+    QTimer::singleShot(0, qApp, [pid, window] { pinApp(pid, window); });
 }
 
 void startUnpinApp(const QString& bundleName)
@@ -155,12 +184,12 @@ void startUnpinApp(const QString& bundleName)
     QTimer::singleShot(0, qApp, [bundleName] { unpinApp(bundleName); });
 }
 
-bool pinApp(int32_t pid)
+bool pinApp(int32_t pid, std::optional<uint32_t> window)
 {
-    return pinApp(pid, PersistenceController::shared());
+    return pinApp(pid, PersistenceController::shared(), window);
 }
 
-bool pinApp(int32_t pid, PersistenceController& store)
+bool pinApp(int32_t pid, PersistenceController& store, std::optional<uint32_t> window)
 {
     // Pinning something that is not running would store a nameless record
     // that matches nothing and can never be removed from the bar's menu.
@@ -183,16 +212,21 @@ bool pinApp(int32_t pid, PersistenceController& store)
     // a failed write leaves nothing half-made behind.
     const QString fileName = app->appBundleName.value_or(QStringLiteral("app icon")) + QStringLiteral(".png");
     const auto url = appSupportDirectory(fileName);
-    if (!url || !savePNG(resized(iconImage(*app), QSizeF(kIconSide, kIconSide)), url->toLocalFile())) {
+    const PinnedEntry entry = pinnedEntry(*app, window);
+    if (!url || !savePNG(resized(iconImage(entry.icon), QSizeF(kIconSide, kIconSide)), url->toLocalFile())) {
         qCWarning(lcPinning) << "pinning process" << pid << "failed: its icon could not be written";
         SaveFailures::shared().failed(
             SaveKind::Pins, refinedByFolder(SaveCause::Other, applicationSupportFolder()));
         return false;
     }
 
-    // Without a desktop entry nothing else knows how to start it again.
-    if (!app->bundleIdentifier || app->bundleIdentifier->isEmpty()) {
-        QStringList argv = platform::processCommandLine(pid);
+    // Without a desktop entry nothing else knows how to start it again: its
+    // command line, less the documents it had open and what only that start
+    // was handed.
+    if (!entry.bundleIdentifier || entry.bundleIdentifier->isEmpty()) {
+        const QString workingDir = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+        const QStringList argv = platform::relaunchCommand(platform::processCommandLine(pid),
+            [&](const QString& path) { return platform::pathKindOnDisk(path, workingDir); });
         // Arguments with line breaks cannot be kept one per line.
         const bool keepable = std::none_of(
             argv.begin(), argv.end(), [](const QString& a) { return a.contains(QLatin1Char('\n')); });
@@ -204,11 +238,11 @@ bool pinApp(int32_t pid, PersistenceController& store)
     }
 
     QVariantMap values;
-    if (app->bundleIdentifier)
-        values.insert(kBundleIdentifier, *app->bundleIdentifier);
+    if (entry.bundleIdentifier)
+        values.insert(kBundleIdentifier, *entry.bundleIdentifier);
     // The name the button's hover shows.
-    if (app->appName && !app->appName->isEmpty())
-        values.insert(kAppName, *app->appName);
+    if (entry.name && !entry.name->isEmpty())
+        values.insert(kAppName, *entry.name);
     else if (app->appBundleName)
         values.insert(kAppName, *app->appBundleName);
     if (app->appBundleName)

@@ -19,16 +19,18 @@ class ActiveApp;
 // folder. The functions without a store use the process-wide one.
 
 // Pins the running application `pid` later on the main thread; the caller
-// does not wait and learns nothing of the outcome.
-void startPinApp(int32_t pid);
+// does not wait and learns nothing of the outcome. Pinned from the button of
+// `window`, it keeps the desktop entry that window shows (one process may
+// show windows of several entries).
+void startPinApp(int32_t pid, std::optional<uint32_t> window = std::nullopt);
 // Unpins every record named `bundleName`, later on the main thread.
 void startUnpinApp(const QString& bundleName);
 
 // Pins application `pid` now. Nothing is stored for a process that is not a
 // known running application, for an application that is pinned already, or
 // when its icon file cannot be written. Returns whether a record was added.
-bool pinApp(int32_t pid, PersistenceController& store);
-bool pinApp(int32_t pid);
+bool pinApp(int32_t pid, PersistenceController& store, std::optional<uint32_t> window = std::nullopt);
+bool pinApp(int32_t pid, std::optional<uint32_t> window = std::nullopt);
 
 // Removes every record whose appBundleName is `bundleName` (records without
 // a name are never removed). Returns how many were removed.

@@ -64,6 +64,8 @@ RunningApp toRunningApp(const platform::RunningApplication& app)
     out.regular = app.activationPolicy == platform::ActivationPolicy::regular;
     out.iconName = app.iconName;
     out.iconFromEntry = app.iconFromEntry;
+    for (const platform::WindowOfEntry& w : app.windowsOfOtherEntries)
+        out.windowEntries[w.window] = { w.bundleIdentifier, w.name, w.iconName };
     return out;
 }
 
@@ -86,6 +88,7 @@ const QStringList& PlatformAppsSource::windowNotifications()
         QStringLiteral("AXApplicationHidden"),
         QStringLiteral("AXApplicationShown"),
         QString::fromLatin1(platform::ax::iconChanged),
+        QString::fromLatin1(platform::ax::classChanged),
         QString::fromLatin1(platform::ax::focusLost),
     };
     return names;

@@ -26,6 +26,14 @@ struct Pass {
 
 enum class Built { Window, Nothing, Aborted };
 
+// Whether the workspace still names the program as it did: the same entry,
+// name and icon.
+bool sameIdentity(const RunningApp& a, const RunningApp& b)
+{
+    return a.localizedName == b.localizedName && a.bundleIdentifier == b.bundleIdentifier
+        && a.bundleUrl == b.bundleUrl && a.iconName == b.iconName && a.iconFromEntry == b.iconFromEntry;
+}
+
 // The windows an application had before this pass, by number, so that a
 // rebuilt window keeps its subscription and only the application's own
 // windows are ever carried over.
@@ -115,8 +123,23 @@ void buildActiveApp(const RunningApp& running, const std::optional<QString>& own
     const auto known = model.allApps.constFind(running.pid);
     const bool wasKnown = known != model.allApps.cend();
     std::shared_ptr<ActiveApp> app;
+    bool renamed = false;
     if (wasKnown) {
         app = *known;
+        // A program is known by the desktop entry its windows show, and a
+        // window may come to show another one (an office suite's frame
+        // carries the suite's generic class until its document has loaded).
+        renamed = app->app && !sameIdentity(*app->app, running);
+        if (renamed) {
+            qCInfo(lcAppModel) << "process" << running.pid << "is now"
+                               << running.localizedName.value_or(QString())
+                               << running.bundleIdentifier.value_or(QString());
+            app->appName = running.localizedName;
+            app->bundleIdentifier = running.bundleIdentifier;
+            app->bundleUrl = running.bundleUrl;
+            pass.modelChanged = true;
+        }
+        app->app = running;
     } else {
         app = std::make_shared<ActiveApp>();
         app->windows.emplace();
@@ -185,8 +208,16 @@ void buildActiveApp(const RunningApp& running, const std::optional<QString>& own
     appendNumbersOf(*app, pass.seenWindowNumbers);
     // Looked up once, and again when the first real windows come: a window's
     // own picture may be all the application has.
-    if (!wasKnown || (app->icon.isNull() && previous.empty()))
+    if (!wasKnown || renamed || (app->icon.isNull() && previous.empty()))
         resolveAppIcon(*app, running, source);
+    if (rebuilt && app->windows) {
+        resolveWindowIcons(*app->windows, running, previousList, source);
+        for (const auto& w : *app->windows) {
+            const auto before = previous.find(w->num.value_or(0));
+            pass.modelChanged = pass.modelChanged
+                || (before != previous.end() && before->second->entryIconName != w->entryIconName);
+        }
+    }
 
     // Carry-over: windows the window server still shows for this process but
     // the accessibility layer no longer lists (another desktop, for example)

@@ -293,9 +293,13 @@ void handleWindowNotification(const platform::AXElement& element, const QString&
             Queues::main().async([number] { dockEdgeAnswers().forget(number); });
         return;
     }
-    if (name == QLatin1String(platform::ax::windowCreated)) {
+    if (name == QLatin1String(platform::ax::windowCreated)
+        || name == QLatin1String(platform::ax::classChanged)) {
         // Every observed window of the application hears of its new sibling;
         // one refresh covers them all, as it covers a burst of new windows.
+        // A new class may make the window another application's (an office
+        // suite's frame once its document has loaded): the refresh names
+        // it again.
         static std::atomic<bool> refreshQueued { false };
         if (!refreshQueued.exchange(true)) {
             Queues::main().async([] {

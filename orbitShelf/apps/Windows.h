@@ -47,6 +47,10 @@ public:
     // Stands for an application that shows no usable window; its `num` is the
     // process id. Marked explicitly because a real window id may equal a pid.
     bool isPlaceholder = false;
+    // The icon-theme name of the desktop entry the window shows when that is
+    // not its application's (RunningApp::windowEntries); `icon` is then that
+    // entry's icon. Empty otherwise.
+    QString entryIconName;
 
     // Equal by window number; a window without one equals only itself.
     bool operator==(const Windows& other) const;

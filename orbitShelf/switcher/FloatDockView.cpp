@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 #include "state/KeyNames.h"
 #include "apps/ActiveApp.h"
+#include "apps/AppIcons.h"
 #include "apps/Windows.h"
 #include "dock/drawing/DockColors.h"
 #include "platform/KeyCodes.h"
@@ -51,8 +52,8 @@ QColor dockTint()
 QIcon appIcon(const Windows& window)
 {
     const auto app = AppState::shared().allApps.value(window.appId.value_or(0));
-    if (app && !app->icon.isNull())
-        return app->icon;
+    if (const QIcon own = windowButtonIcon(app.get(), window); !own.isNull())
+        return own;
     return QIcon::fromTheme(QStringLiteral("system-file-manager"));
 }
 

@@ -50,7 +50,7 @@ struct WindowCookies {
     xcb_get_geometry_cookie_t geometry;
     xcb_translate_coordinates_cookie_t position;
     xcb_get_property_cookie_t pid, wmClass, netName, name, type, state, wmState, desktop, extents, transient,
-        opacity, strut, strutPartial;
+        leader, opacity, strut, strutPartial;
 };
 
 WindowCookies requestWindow(XConnection& x, xcb_window_t w)
@@ -74,6 +74,7 @@ WindowCookies requestWindow(XConnection& x, xcb_window_t w)
     k.desktop = requestProperty(x, w, a.netWmDesktop, XCB_ATOM_CARDINAL, 1);
     k.extents = requestProperty(x, w, a.netFrameExtents, XCB_ATOM_CARDINAL, 4);
     k.transient = requestProperty(x, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+    k.leader = requestProperty(x, w, a.wmClientLeader, XCB_ATOM_WINDOW, 1);
     k.opacity = requestProperty(x, w, a.netWmWindowOpacity, XCB_ATOM_CARDINAL, 1);
     k.strut = requestProperty(x, w, a.netWmStrut, XCB_ATOM_CARDINAL, 4);
     k.strutPartial = requestProperty(x, w, a.netWmStrutPartial, XCB_ATOM_CARDINAL, 12);
@@ -119,6 +120,7 @@ std::optional<ServerWindow> readReplies(XConnection& x, ReplyBatch& batch, const
     auto desktop = batch.get<xcb_get_property_reply_t>(k.desktop);
     auto extents = batch.get<xcb_get_property_reply_t>(k.extents);
     auto transient = batch.get<xcb_get_property_reply_t>(k.transient);
+    auto leader = batch.get<xcb_get_property_reply_t>(k.leader);
     auto opacity = batch.get<xcb_get_property_reply_t>(k.opacity);
     auto strut = batch.get<xcb_get_property_reply_t>(k.strut);
     auto strutPartial = batch.get<xcb_get_property_reply_t>(k.strutPartial);
@@ -131,6 +133,7 @@ std::optional<ServerWindow> readReplies(XConnection& x, ReplyBatch& batch, const
     std::tie(w.instanceName, w.className) = classProperty(wmClass.get(), a);
     w.title = titleProperty(netName.get(), name.get(), a);
     w.transientFor = cardinalProperty(transient.get()).value_or(0);
+    w.clientLeader = cardinalProperty(leader.get()).value_or(0);
     w.kind = kindOf(a, cardinalsProperty(type.get()), w.transientFor != 0);
     for (quint32 s : cardinalsProperty(state.get())) {
         if (s == a.netWmStateHidden) w.minimized = true;
@@ -138,8 +141,7 @@ std::optional<ServerWindow> readReplies(XConnection& x, ReplyBatch& batch, const
         else if (s == a.netWmStateSkipTaskbar) w.skipTaskbar = true;
         else if (s == a.netWmStateAbove) w.above = true;
         else if (s == a.netWmStateBelow) w.below = true;
-        else if (s == a.netWmStateModal)
-            w.modal = true;
+        else if (s == a.netWmStateModal) w.modal = true;
     }
     for (const auto* reserve : { strut.get(), strutPartial.get() })
         for (quint32 edge : cardinalsProperty(reserve))

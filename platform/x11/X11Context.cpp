@@ -165,4 +165,19 @@ void X11Context::forgetIcons(xcb_window_t window)
     m_icons.erase(window);
 }
 
+void X11Context::setClassesRead(std::map<xcb_window_t, std::pair<QString, QString>> classes)
+{
+    std::lock_guard lock(m_classMutex);
+    m_classes = std::move(classes);
+}
+
+std::optional<std::pair<QString, QString>> X11Context::classRead(xcb_window_t window)
+{
+    std::lock_guard lock(m_classMutex);
+    const auto it = m_classes.find(window);
+    if (it == m_classes.end())
+        return std::nullopt;
+    return it->second;
+}
+
 } // namespace platform::x11

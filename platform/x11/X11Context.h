@@ -50,6 +50,13 @@ public:
     void cacheIcons(xcb_window_t window, std::vector<QImage> icons);
     void forgetIcons(xcb_window_t window);
 
+    // Windows' classes (WM_CLASS instance and class) as the workspace last
+    // named applications from them; the window event reader compares them
+    // with what it reads when it starts watching a window, so a class that
+    // changed in between is told as a change. Any thread.
+    void setClassesRead(std::map<xcb_window_t, std::pair<QString, QString>> classes);
+    std::optional<std::pair<QString, QString>> classRead(xcb_window_t window);
+
 private:
     X11Context() = default;
     std::unique_ptr<XConnection> m_x;
@@ -62,6 +69,8 @@ private:
     bool m_composite = false;
     std::mutex m_iconMutex;
     std::map<xcb_window_t, std::vector<QImage>> m_icons;
+    std::mutex m_classMutex;
+    std::map<xcb_window_t, std::pair<QString, QString>> m_classes;
 };
 
 } // namespace platform::x11

@@ -207,12 +207,16 @@ void EventHub::watchWindow(xcb_window_t window)
     XConnection& x = *m_events;
     auto select = xcb_change_window_attributes_checked(x.raw(), window, XCB_CW_EVENT_MASK, &kWindowEvents);
     auto pid = requestProperty(x, window, x.atoms().netWmPid, XCB_ATOM_CARDINAL, 1);
+    auto wmClass = requestProperty(x, window, XCB_ATOM_WM_CLASS, XCB_ATOM_ANY, 256);
     bool gone = false;
     Track track;
+    std::pair<QString, QString> classNow;
     {
         ReplyBatch batch(x);
         auto p = batch.get<xcb_get_property_reply_t>(pid);
+        auto c = batch.get<xcb_get_property_reply_t>(wmClass);
         track.pid = qint32(cardinalProperty(p.get()).value_or(0));
+        classNow = classProperty(c.get(), x.atoms());
         if (batch.failed()) {
             xcb_discard_reply(x.raw(), select.sequence);
             return;
@@ -240,6 +244,11 @@ void EventHub::watchWindow(xcb_window_t window)
     if (auto g = rootGeometry(window))
         track.geometry = *g;
     m_tracks[window] = track;
+    // Watched from now on; a class changed since the applications were
+    // named from it (an office suite's frame once its document loaded) is
+    // told as if it changed now.
+    if (const auto named = m_ctx->classRead(window); named && *named != classNow)
+        deliver(window, track.pid, ax::classChanged);
     if (window == m_focusUnheard && window == m_active
         && deliver(window, track.pid, ax::focusedWindowChanged))
         m_focusUnheard = 0;
@@ -373,6 +382,8 @@ void EventHub::handleEvent(const xcb_generic_event_t* ev)
         } else if (e->atom == a.netWmIcon) {
             m_ctx->forgetIcons(e->window);
             deliver(e->window, t.pid, ax::iconChanged);
+        } else if (e->atom == XCB_ATOM_WM_CLASS) {
+            deliver(e->window, t.pid, ax::classChanged);
         } else if (e->atom == a.wmState || e->atom == a.netWmState) {
             const bool was = t.minimized;
             const bool wasModal = t.modal;

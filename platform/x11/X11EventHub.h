@@ -41,6 +41,7 @@ class EventReader;
 //                                                            focus hears "AXFocusedWindowChanged" as its
 //                                                            watch begins
 //   _NET_ACTIVE_WINDOW became none                        → ax::focusLost to the window that had the focus
+//   _NET_WM_ICON changed, WM_CLASS changed                → ax::iconChanged, ax::classChanged
 // Applications are never hidden as a whole on X11: "AXApplicationHidden" and
 // "AXApplicationShown" are accepted and never delivered.
 class EventHub final : public std::enable_shared_from_this<EventHub> {

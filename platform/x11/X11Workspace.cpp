@@ -26,6 +26,21 @@ bool countsAsApplicationWindow(const ServerWindow& w, qint32 ownPid)
     return w.pid > 0 && isListed(w, ownPid) && (w.kind == WindowKind::normal || w.kind == WindowKind::dialog);
 }
 
+WindowIdentityFacts identityFacts(const ServerWindow& w)
+{
+    return { w.id, w.instanceName, w.className, w.clientLeader, w.transientFor, w.modal };
+}
+
+// The application windows of `pid` in a snapshot, bottom to top.
+std::vector<WindowIdentityFacts> windowsOf(const Snapshot& snap, qint32 pid, qint32 ownPid)
+{
+    std::vector<WindowIdentityFacts> out;
+    for (const ServerWindow& w : snap.windows)
+        if (w.pid == pid && countsAsApplicationWindow(w, ownPid))
+            out.push_back(identityFacts(w));
+    return out;
+}
+
 } // namespace
 
 X11Workspace::X11Workspace(std::shared_ptr<X11Context> ctx)
@@ -75,46 +90,73 @@ void X11Workspace::readEvents()
         update();
 }
 
-RunningApplication X11Workspace::identify(qint32 pid, const QString& instance, const QString& klass)
+RunningApplication X11Workspace::identify(qint32 pid, std::vector<WindowIdentityFacts> windows)
 {
-    if (auto it = m_identities.find(pid); it != m_identities.end())
-        return it->second;
+    // By id: raising a window changes nothing here.
+    std::sort(windows.begin(), windows.end(),
+        [](const WindowIdentityFacts& a, const WindowIdentityFacts& b) { return a.window < b.window; });
+    // A window's class may change while it is managed: an office suite's
+    // frame carries the suite's generic class until its document has loaded,
+    // and its start center becomes the window of the document opened from it.
+    if (auto it = m_identities.find(pid); it != m_identities.end() && it->second.windows == windows)
+        return it->second.app;
     if (!m_index)
         m_index = DesktopEntryIndex::scan(DesktopEntryIndex::xdgDataDirs());
 
     RunningApplication app;
     app.processIdentifier = pid;
-    app.windowClass = klass;
     const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
     if (!exe.isEmpty())
         app.executableURL = exe;
-    AppIdentityQuery query{instance, klass, processCommandLine(pid)};
-    if (auto resolved = resolveAppIdentity(query, *m_index)) {
-        app.localizedName = resolved->entry.name;
-        app.bundleIdentifier = resolved->entry.id;
-        app.bundleURL = resolved->entry.path;
-        app.iconName = resolved->entry.icon;
+    const ProcessIdentity identity = resolveProcessIdentity(windows, processCommandLine(pid), *m_index);
+    app.windowClass = identity.fallbackName;
+    if (app.windowClass.isEmpty() && !windows.empty())
+        app.windowClass = windows.front().wmClass;
+    if (const auto& entry = identity.entry) {
+        app.localizedName = entry->name;
+        app.bundleIdentifier = entry->id;
+        app.bundleURL = entry->path;
+        app.iconName = entry->icon;
         app.iconFromEntry = !app.iconName.isEmpty();
     }
+    for (const WindowEntry& w : identity.windows) {
+        if (w.entry && (!identity.entry || w.entry->id != identity.entry->id) && !w.entry->icon.isEmpty())
+            app.windowsOfOtherEntries.append({ w.window, w.entry->id, w.entry->name, w.entry->icon });
+    }
     if (app.localizedName.isEmpty())
-        app.localizedName = !klass.isEmpty() ? klass : !instance.isEmpty() ? instance : QFileInfo(exe).fileName();
+        app.localizedName
+            = !identity.fallbackName.isEmpty() ? identity.fallbackName : QFileInfo(exe).fileName();
+    // A process that shows nothing but dialogs has only their class to
+    // look an icon up by (never to be named by).
     if (app.iconName.isEmpty())
-        app.iconName = klass.toLower();
-    m_identities[pid] = app;
+        app.iconName = app.windowClass.toLower();
+    if (const auto it = m_identities.find(pid);
+        it != m_identities.end() && it->second.app.localizedName != app.localizedName)
+        qCInfo(lcPlatform) << "process" << pid << "is now named" << app.localizedName << "after"
+                           << it->second.app.localizedName;
+    m_identities[pid] = { windows, app };
     return app;
 }
 
 std::vector<RunningApplication> X11Workspace::fromSnapshot(const Snapshot& snap)
 {
     std::vector<RunningApplication> apps;
+    std::map<xcb_window_t, std::pair<QString, QString>> classes;
     for (const ServerWindow& w : snap.windows) {
         if (!countsAsApplicationWindow(w, m_ctx->ownPid()))
             continue;
+        classes[w.id] = { w.instanceName, w.className };
+        // The launch and quit notices read a window once; what the snapshot
+        // read now is newer.
+        if (const auto facts = m_windowFacts.find(w.id);
+            facts != m_windowFacts.end() && facts->second.pid == w.pid)
+            facts->second.identity = identityFacts(w);
         const bool seen = std::any_of(apps.begin(), apps.end(),
                                       [&](const RunningApplication& a) { return a.processIdentifier == w.pid; });
         if (!seen && alive(w.pid))
-            apps.push_back(identify(w.pid, w.instanceName, w.className));
+            apps.push_back(identify(w.pid, windowsOf(snap, w.pid, m_ctx->ownPid())));
     }
+    m_ctx->setClassesRead(std::move(classes));
     return apps;
 }
 
@@ -136,7 +178,7 @@ std::optional<std::vector<RunningApplication>> X11Workspace::listedApplications(
         return std::nullopt;
     std::map<quint32, WindowFacts> unnamed; // asked again next time: the process may be named later
     for (const ServerWindow& w : read) {
-        WindowFacts facts { w.pid, w.instanceName, w.className, countsAsApplicationWindow(w, m_ctx->ownPid()) };
+        WindowFacts facts { w.pid, identityFacts(w), countsAsApplicationWindow(w, m_ctx->ownPid()) };
         (w.pid > 0 ? m_windowFacts : unnamed)[w.id] = std::move(facts);
     }
     // Windows no longer listed are forgotten (an id may be reused).
@@ -150,6 +192,13 @@ std::optional<std::vector<RunningApplication>> X11Workspace::listedApplications(
                 return &it->second;
         return nullptr;
     };
+    auto windowsOfPid = [&](qint32 pid) {
+        std::vector<WindowIdentityFacts> windows;
+        for (xcb_window_t id : root->stacking)
+            if (const WindowFacts* facts = factsOf(id); facts && facts->application && facts->pid == pid)
+                windows.push_back(facts->identity);
+        return windows;
+    };
     for (xcb_window_t id : root->stacking) {
         const WindowFacts* facts = factsOf(id);
         if (!facts || !facts->application)
@@ -159,13 +208,13 @@ std::optional<std::vector<RunningApplication>> X11Workspace::listedApplications(
             apps.begin(), apps.end(), [pid](const RunningApplication& a) { return a.processIdentifier == pid; });
         if (!seen && alive(pid)) {
             if (naming == Naming::now) {
-                apps.push_back(identify(pid, facts->instance, facts->klass));
+                apps.push_back(identify(pid, windowsOfPid(pid)));
             } else {
                 RunningApplication unnamedApp;
                 unnamedApp.processIdentifier = pid;
-                unnamedApp.windowClass = facts->klass;
+                unnamedApp.windowClass = facts->identity.wmClass;
                 apps.push_back(std::move(unnamedApp));
-                m_unnamed[pid] = { facts->instance, facts->klass };
+                m_unnamed[pid] = windowsOfPid(pid);
             }
         }
     }
@@ -193,7 +242,7 @@ void X11Workspace::update()
         m_known.push_back(a);
     for (RunningApplication a : terminated) {
         if (const auto unnamed = m_unnamed.find(a.processIdentifier); unnamed != m_unnamed.end()) {
-            a = identify(a.processIdentifier, unnamed->second.first, unnamed->second.second);
+            a = identify(a.processIdentifier, unnamed->second);
             m_unnamed.erase(unnamed);
         }
         m_identities.erase(a.processIdentifier); // a pid may come back as another program
@@ -234,7 +283,7 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
         return std::nullopt;
     if (w->pid == m_ctx->ownPid())
         return currentApplication();
-    return identify(w->pid, w->instanceName, w->className);
+    return identify(w->pid, windowsOf(snap, w->pid, m_ctx->ownPid()));
 }
 
 RunningApplication X11Workspace::currentApplication()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AppIdentity.h"
 #include "platform/DesktopEntry.h"
 #include "platform/Workspace.h"
 #include "platform/x11/X11Context.h"
@@ -38,21 +39,26 @@ private:
     // application carries its process and class only until it quits.
     enum class Naming { now, later };
     std::optional<std::vector<RunningApplication>> listedApplications(Naming naming = Naming::now);
-    RunningApplication identify(qint32 pid, const QString& instance, const QString& klass);
+    // The identity of process `pid` from its managed windows, worked out
+    // again only when their classes or ties changed.
+    RunningApplication identify(qint32 pid, std::vector<WindowIdentityFacts> windows);
 
     std::shared_ptr<X11Context> m_ctx;
     std::unique_ptr<XConnection> m_events;
     QSocketNotifier* m_notifier = nullptr;
     std::vector<RunningApplication> m_known; // first-seen order
-    std::map<qint32, RunningApplication> m_identities;
-    std::map<qint32, std::pair<QString, QString>> m_unnamed; // pid -> instance, class of known, unnamed ones
+    struct Identity {
+        std::vector<WindowIdentityFacts> windows; // what it was worked out from
+        RunningApplication app;
+    };
+    std::map<qint32, Identity> m_identities;
+    std::map<qint32, std::vector<WindowIdentityFacts>> m_unnamed; // the windows of known, unnamed ones
     std::optional<DesktopEntryIndex> m_index;
     // What the notices need of each managed window, read once when the
     // window first appears in the client list.
     struct WindowFacts {
         qint32 pid = 0;
-        QString instance;
-        QString klass;
+        WindowIdentityFacts identity;
         bool application = false; // counts as an application's window
     };
     std::map<quint32, WindowFacts> m_windowFacts;

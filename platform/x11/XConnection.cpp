@@ -116,6 +116,7 @@ bool XConnection::setUp(int screenNumber)
         "_NET_WM_ICON",
         "_NET_WM_STRUT",
         "_NET_WM_STRUT_PARTIAL",
+        "WM_CLIENT_LEADER",
     };
     constexpr size_t count = sizeof(names) / sizeof(names[0]);
     static_assert(count == sizeof(Atoms) / sizeof(xcb_atom_t));

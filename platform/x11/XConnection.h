@@ -38,7 +38,7 @@ struct Atoms {
         netWmStateSkipTaskbar, netWmStateAbove, netWmStateBelow, netWmStateModal, wmState, wmChangeState,
         wmTransientFor, typeNormal, typeDialog, typeUtility, typeToolbar, typeMenu, typeSplash, typeDock,
         typeDesktop, typeNotification, typeDropdownMenu, typePopupMenu, typeTooltip, typeCombo, typeDnd,
-        compoundText, text, orbitTimestamp, netWmIcon, netWmStrut, netWmStrutPartial;
+        compoundText, text, orbitTimestamp, netWmIcon, netWmStrut, netWmStrutPartial, wmClientLeader;
 };
 
 // How long one batch of replies may take before the display counts as not

@@ -2,9 +2,12 @@
 
 #include "apps/Pinning.h"
 #include "apps/SupportFolder.h"
+#include "platform/AppIdentity.h"
 #include "tests/support/ChangeCounter.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
@@ -139,6 +142,66 @@ TEST_F(PinningTest, AProgramWithoutDesktopEntryKeepsItsCommandLineAndItsName)
     ASSERT_FALSE(command->isEmpty());
     EXPECT_EQ(command->first(), QCoreApplication::arguments().first());
     EXPECT_GE(command->size(), QCoreApplication::arguments().size());
+}
+
+TEST_F(PinningTest, AnApplicationOfSeveralEntriesIsKeptAsTheEntryOfTheWindowItWasPinnedFrom)
+{
+    // The office suite with a text and a spreadsheet window and a Tip of
+    // the Day, named as the workspace names it from the entries' fixtures.
+    const auto index
+        = platform::DesktopEntryIndex::scan({ QStringLiteral(ORBITSHELF_TEST_DATA "/office") }, "C");
+    const platform::ProcessIdentity identity = platform::resolveProcessIdentity(
+        { { 0x4000ee, "libreoffice", "libreoffice-writer", 0x400001, 0, false },
+            { 0x400614, "soffice", "Soffice", 0x400001, 0x4000ee, false },
+            { 0x400900, "libreoffice", "libreoffice-calc", 0x400001, 0, false } },
+        { "/usr/lib/libreoffice/program/soffice.bin", "--writer", "/home/u/letter.txt", "--splash-pipe=5" },
+        index);
+    ASSERT_TRUE(identity.entry);
+    // This test program stands in for the suite's process: were no entry
+    // stored, its command line would be.
+    const auto pid = int32_t(QCoreApplication::applicationPid());
+    auto app = runningApp(pid, QString("soffice.bin"));
+    app->appName = identity.entry->name;
+    app->bundleIdentifier = identity.entry->id;
+    app->app.emplace();
+    for (const platform::WindowEntry& w : identity.windows)
+        if (w.entry && w.entry->id != identity.entry->id)
+            app->app->windowEntries[w.window] = { w.entry->id, w.entry->name, w.entry->icon };
+
+    const auto pinnedFrom = [&](uint32_t window) {
+        unpinApp("soffice.bin", *store);
+        EXPECT_TRUE(pinApp(pid, *store, window));
+        const Record record = pins().at(0);
+        EXPECT_FALSE(readPinnedCommand(localPathFromStored(*record.text("appIcon"))))
+            << "an entry starts it; no command line is kept";
+        return record.text("bundleIdentifier").value_or("") + " " + record.text("appName").value_or("");
+    };
+    EXPECT_EQ(pinnedFrom(0x4000ee), "libreoffice-writer.desktop LibreOffice Writer");
+    EXPECT_EQ(pinnedFrom(0x400614), "libreoffice-writer.desktop LibreOffice Writer") << "the Tip of the Day";
+    EXPECT_EQ(pinnedFrom(0x400900), "libreoffice-calc.desktop LibreOffice Calc");
+}
+
+TEST_F(PinningTest, APinKeptWithItsDocumentsStillLoadsAndStartsTheProgramAlone)
+{
+    // As pins without an entry were kept before: the whole command line of
+    // that moment beside the icon.
+    ASSERT_TRUE(QDir().mkpath(supportFolder()));
+    const QString icon = QDir(supportFolder()).filePath("soffice.bin.png");
+    ASSERT_TRUE(genericApplicationImage().save(icon));
+    QFile command(QDir(supportFolder()).filePath("soffice.bin.command"));
+    ASSERT_TRUE(command.open(QIODevice::WriteOnly));
+    command.write(
+        "/usr/lib/libreoffice/program/soffice.bin\n--writer\n/home/u/letter.txt\n--splash-pipe=5\n");
+    command.close();
+    ASSERT_TRUE(store->insert(Entity::PinnedApps,
+        { { "appBundleName", "soffice.bin" }, { "appName", "Soffice" }, { "appIcon", icon } }));
+    ASSERT_TRUE(store->save());
+
+    loadPinnedApps(*store);
+    ASSERT_EQ(AppState::shared().pinnedAnNotRunning.size(), 1);
+    const auto launch = AppState::shared().pinnedAnNotRunning.front()->launchCommand;
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->join(' '), "/usr/lib/libreoffice/program/soffice.bin");
 }
 
 TEST_F(PinningTest, UnpinRemovesEveryRecordOfTheNameAndOnlyThose)

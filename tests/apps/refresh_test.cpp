@@ -1,4 +1,5 @@
 #include "apps/ActiveApp.h"
+#include "apps/AppIcons.h"
 #include "apps/AppsModel.h"
 #include "apps/ModelSettings.h"
 
@@ -450,4 +451,48 @@ TEST_F(Refresh, TagsKeptWithoutOwnersAreCheckedAtTheFirstLook)
     refresh();
     EXPECT_EQ(windowOf(100, 2002)->displayTag(settings), "new");
     EXPECT_EQ(windowOf(100, 2001)->displayTag(settings), "mail");
+}
+
+TEST_F(Refresh, OneProcessOfSeveralEntriesIsRenamedWhenItsWindowChangesAndDrawsEachWindowsOwn)
+{
+    QPixmap blue(48, 48), green(48, 48), grey(48, 48);
+    blue.fill(Qt::blue);
+    green.fill(Qt::green);
+    grey.fill(Qt::gray);
+    source.themeIcons = { { "libreoffice-writer", QIcon(blue) }, { "libreoffice-calc", QIcon(green) },
+        { "soffice", QIcon(grey) } };
+    const auto colourOf = [](const QIcon& icon) {
+        return icon.isNull() ? QColor() : icon.pixmap(48, 48).toImage().pixelColor(24, 24);
+    };
+
+    // The suite's frame before its document has loaded: nothing names it yet.
+    auto& suite = source.addApp(700, "Soffice", "");
+    suite.info.bundleIdentifier.reset();
+    suite.info.executablePath = "/usr/lib/libreoffice/program/soffice.bin";
+    suite.info.iconName = "soffice";
+    source.addWindow(700, 7001, "letter.txt - LibreOffice Writer");
+    ASSERT_TRUE(refresh());
+    const auto app = model.allApps.value(700);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->appName, "Soffice");
+
+    // The document loaded: the same window now names the text entry.
+    RunningApp& info = source.appOf(700)->info;
+    info.localizedName = "LibreOffice Writer";
+    info.bundleIdentifier = "libreoffice-writer.desktop";
+    info.iconName = "libreoffice-writer";
+    info.iconFromEntry = true;
+    EXPECT_TRUE(refresh()) << "a new name alone reaches the views";
+    EXPECT_EQ(app->appName, "LibreOffice Writer");
+    EXPECT_EQ(app->bundleIdentifier, "libreoffice-writer.desktop");
+    EXPECT_EQ(app->appBundleName, "soffice.bin") << "pins match by the executable, whatever entry shows";
+    EXPECT_EQ(colourOf(app->icon), QColor(Qt::blue));
+
+    // A spreadsheet opened in the same process draws its own entry's icon.
+    info.windowEntries = { { 7002, { "libreoffice-calc.desktop", "LibreOffice Calc", "libreoffice-calc" } } };
+    source.addWindow(700, 7002, "Untitled 1 - LibreOffice Calc");
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(colourOf(windowButtonIcon(app.get(), *windowOf(700, 7001))), QColor(Qt::blue));
+    EXPECT_EQ(colourOf(windowButtonIcon(app.get(), *windowOf(700, 7002))), QColor(Qt::green));
+    EXPECT_FALSE(refresh()) << "nothing changed";
 }

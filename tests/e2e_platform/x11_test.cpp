@@ -8,6 +8,7 @@
 #include "platform/x11/X11ClickMonitor.h"
 #include "platform/x11/X11Platform.h"
 #include "platform/x11/XConnection.h"
+#include "tests/platform/ScopedEnv.h"
 #include "tests/support/X11TestTools.h"
 
 #include <QCoreApplication>
@@ -257,6 +258,43 @@ TEST(X11Workspace, AnApplicationRunningAtTheStartIsKnownAndNamedWhenItQuits)
     EXPECT_FALSE(terminated.front().iconName.isEmpty());
     for (const platform::RunningApplication& a : launched)
         EXPECT_NE(a.processIdentifier, c.pid) << "running before the start is not a launch";
+}
+
+TEST(X11Workspace, AWindowWhoseClassChangesRenamesItsApplication)
+{
+    // An office suite's frame carries the suite's generic class until its
+    // document has loaded; the entries are the tests' own.
+    const ScopedEnv dataDirs("XDG_DATA_DIRS", ORBITSHELF_TEST_DATA "/office");
+    const ScopedEnv dataHome("XDG_DATA_HOME", ORBITSHELF_TEST_DATA "/office");
+    QString error;
+    const std::unique_ptr<platform::Platform> own = platform::x11::createX11Platform(&error);
+    ASSERT_TRUE(own) << error.toStdString();
+    Clients clients;
+    const auto c = clients.xterm(QStringLiteral("suite loading"), QStringLiteral("40x5+50+50"),
+        { "-name", "soffice", "-class", "Soffice" });
+    ASSERT_FALSE(c.id.isEmpty());
+    const auto named = [&]() -> std::optional<platform::RunningApplication> {
+        for (const auto& a : own->workspace().runningApplications())
+            if (a.processIdentifier == c.pid)
+                return a;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(named());
+    EXPECT_EQ(named()->localizedName, "Soffice");
+    EXPECT_FALSE(named()->bundleIdentifier);
+
+    Counted changed(elementOf(c), platform::ax::classChanged);
+    auto x = platform::x11::XConnection::open(qgetenv("DISPLAY"), nullptr);
+    ASSERT_TRUE(x);
+    static const char writer[] = "libreoffice\0libreoffice-writer";
+    xcb_change_property(x->raw(), XCB_PROP_MODE_REPLACE, c.id.toUInt(), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+        sizeof(writer), writer);
+    x->flush();
+    EXPECT_TRUE(waitUntil([&] { return changed.count > 0; }));
+    ASSERT_TRUE(named());
+    EXPECT_EQ(named()->localizedName, "LibreOffice Writer");
+    EXPECT_EQ(named()->bundleIdentifier, "libreoffice-writer.desktop");
+    EXPECT_EQ(named()->iconName, "libreoffice-writer");
 }
 
 TEST(X11Notifications, AWithdrawnWindowIsHeardAsDestroyedAndMappedAgainAsCreated)

@@ -2,6 +2,7 @@
 
 #include "apps/Activation.h"
 #include "apps/ActiveApp.h"
+#include "apps/AppIcons.h"
 #include "apps/ScreenPlaces.h"
 #include "apps/Windows.h"
 #include "dock/drawing/AppIconButtonStyle.h"
@@ -47,7 +48,10 @@ StackWindowList::StackWindowList(const AppState& state, std::vector<std::shared_
         row->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         const int tile = std::max(1, int(std::lround(iconSize / 3)));
-        row->setIcon(runningAppIcon(state, window ? window->appId.value_or(0) : 0));
+        const QIcon own = window
+            ? windowButtonIcon(state.allApps.value(window->appId.value_or(0)).get(), *window)
+            : QIcon();
+        row->setIcon(own.isNull() ? runningAppIcon(state, window ? window->appId.value_or(0) : 0) : own);
         row->setIconSize(QSize(tile, tile));
         m_rows.push_back(row);
         showTitle(i);

@@ -2,6 +2,7 @@
 
 #include "state/AppState.h"
 #include "apps/ActiveApp.h"
+#include "apps/AppIcons.h"
 #include "apps/SupportFolder.h"
 #include "apps/Windows.h"
 
@@ -57,8 +58,8 @@ QIcon runningAppIcon(const AppState& state, int32_t processId)
 QIcon appButtonIcon(const AppState& state, const Windows& window, bool isPinned)
 {
     const auto app = state.allApps.value(window.appId.value_or(0));
-    if (app && !app->icon.isNull())
-        return app->icon;
+    if (const QIcon own = windowButtonIcon(app.get(), window); !own.isNull())
+        return own;
     if (isPinned && window.appIconUrl && !window.appIconUrl->isEmpty()) {
         const QString path = localPathFromStored(*window.appIconUrl);
         const QPixmap picture(path);

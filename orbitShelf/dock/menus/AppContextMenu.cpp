@@ -123,7 +123,7 @@ AppMenuServices AppMenuServices::standard(QWidget* editorParent)
 {
     AppMenuServices s;
     s.store = PersistenceController::hasShared() ? &PersistenceController::shared() : nullptr;
-    s.pinApp = [](int32_t pid) { startPinApp(pid); };
+    s.pinApp = [](int32_t pid, uint32_t window) { startPinApp(pid, window); };
     s.scheduleDockReload = [] { ::scheduleDockReload(); };
     s.addFavorite = [](int32_t pid) { startAddFavorite(pid); };
     s.startInstance = [](const QString& executable) {
@@ -263,7 +263,7 @@ void runAppMenuAction(AppMenuAction action, const AppMenuTarget& target, DockVie
     }
     case AppMenuAction::KeepInDock:
         if (services.pinApp)
-            services.pinApp(pid);
+            services.pinApp(pid, window.num.value_or(0));
         return;
     case AppMenuAction::RemoveKeep: {
         const std::shared_ptr<ActiveApp> app = appOfWindow(state, window);

@@ -66,7 +66,8 @@ struct AppMenuTarget {
 // real ones, tests replace single entries.
 struct AppMenuServices {
     PersistenceController* store = nullptr;
-    std::function<void(int32_t pid)> pinApp;
+    // Pins the application from the button of one of its windows.
+    std::function<void(int32_t pid, uint32_t window)> pinApp;
     std::function<void()> scheduleDockReload;
     std::function<void(int32_t pid)> addFavorite;
     // Starts a further instance of the program at this executable path.

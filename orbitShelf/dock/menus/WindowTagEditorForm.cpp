@@ -2,6 +2,7 @@
 
 #include "state/AppState.h"
 #include "apps/ActiveApp.h"
+#include "apps/AppIcons.h"
 #include "apps/RunningApps.h"
 #include "apps/SupportFolder.h"
 #include "apps/Windows.h"
@@ -31,8 +32,8 @@ QIcon editorIcon(const AppState& state, const Windows& window)
 {
     if (window.appId) {
         const std::shared_ptr<ActiveApp> app = state.allApps.value(*window.appId);
-        if (app && !app->icon.isNull())
-            return app->icon;
+        if (const QIcon own = windowButtonIcon(app.get(), window); !own.isNull())
+            return own;
     }
     // The file manager's icon stands for a window whose application is gone.
     return QIcon::fromTheme(QStringLiteral("system-file-manager"));

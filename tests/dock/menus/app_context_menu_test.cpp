@@ -85,7 +85,7 @@ protected:
             };
         };
         services.store = store.get();
-        services.pinApp = note("pin");
+        services.pinApp = [this](int32_t pid, uint32_t) { log.push_back("pin " + std::to_string(pid)); };
         services.scheduleDockReload = [this] { log.push_back("reload"); };
         services.addFavorite = note("favourite");
         services.startInstance

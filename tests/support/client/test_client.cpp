@@ -14,7 +14,7 @@
 //                                                       the same program), and this one waits for it
 // Every client ends on WM_DELETE_WINDOW except the asking one, and writes
 // what happened to <log>, one line each: "mapped <window> <ms since epoch>",
-// "asked to close", "signal <n>".
+// "asked to close", "signal <n>"; without <log> it writes nothing.
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -154,13 +154,14 @@ struct Client {
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
+    if (argc < 3) {
         std::fprintf(stderr, "usage: %s second-window|icon|asks <title> <log> [delay ms]\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
     const std::string title = argv[2];
-    g_log = argv[3];
+    // A start from a pin leaves the log out, as it leaves out every file.
+    g_log = argc > 3 ? argv[3] : "/dev/null";
     const int delay = argc > 4 ? std::atoi(argv[4]) : 2000;
     for (int s : { SIGTERM, SIGINT, SIGHUP, SIGQUIT })
         signal(s, onSignal);
