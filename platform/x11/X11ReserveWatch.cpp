@@ -379,13 +379,9 @@ void ReserveWatch::readNow()
     std::vector<ReservedEdge> edges = readOtherReservedEdgesNow(
         *m_x, [this](const std::vector<xcb_window_t>& windows) { follow(windows); }, &reserving);
     m_reserving = std::move(reserving);
-    const bool screens = std::exchange(m_screensChanged, false);
-    if (edges == m_edges && !screens)
+    if (edges == m_edges)
         return;
-    if (edges != m_edges)
-        qCDebug(lcPlatform) << "other panels now reserve" << edges.size() << "edges";
-    if (screens)
-        qCDebug(lcPlatform) << "the screens changed";
+    qCDebug(lcPlatform) << "other panels now reserve" << edges.size() << "edges";
     m_edges = std::move(edges);
     emit changed();
 }
@@ -400,6 +396,7 @@ void ReserveWatch::readEvents()
         return std::find(m_reserving.begin(), m_reserving.end(), w) != m_reserving.end();
     };
     bool again = false;
+    bool screens = false;
     while (xcb_generic_event_t* ev = xcb_poll_for_event(m_x->raw())) {
         Reply<xcb_generic_event_t> owned(ev, &free);
         switch (ev->response_type & 0x7f) {
@@ -436,7 +433,7 @@ void ReserveWatch::readEvents()
             if (m_randrFirstEvent
                 && ((ev->response_type & 0x7f) == m_randrFirstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY
                     || (ev->response_type & 0x7f) == m_randrFirstEvent + XCB_RANDR_NOTIFY)) {
-                m_screensChanged = true;
+                screens = true;
                 again = true;
             }
             break;
@@ -449,6 +446,14 @@ void ReserveWatch::readEvents()
     }
     if (again && !m_settle.isActive())
         m_settle.start();
+    // A change of the screens is told at once, the panels read after: a
+    // reserve counts from the root's edge, and the bars' own are to follow
+    // a new root before the window manager has fitted its windows to the
+    // old figures for long (reading every panel's first took 10 ms).
+    if (screens) {
+        qCDebug(lcPlatform) << "the screens changed";
+        emit changed();
+    }
 }
 
 } // namespace platform::x11

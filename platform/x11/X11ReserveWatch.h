@@ -72,7 +72,8 @@ std::vector<ReservedEdge> readOtherReservedEdgesNow(XConnection& x,
 // panel started or quit, a window manager replaced with its own taskbar).
 // Override-redirect windows (menus, tooltips) never reserve anything and are
 // not followed.
-// A change of the screens (RandR) is reported too, whatever the edges.
+// A change of the screens (RandR) is reported too, at once, whatever the
+// edges (read after it).
 // Main thread.
 class ReserveWatch final : public QObject {
     Q_OBJECT
@@ -83,8 +84,7 @@ public:
     ~ReserveWatch() override;
 
     const std::vector<ReservedEdge>& edges() const { return m_edges; }
-    // Reads the edges now; emits changed() when they differ from before, or
-    // when the screens changed since the last read.
+    // Reads the edges now; emits changed() when they differ from before.
     void readNow();
 
 signals:
@@ -104,7 +104,6 @@ private:
     std::vector<xcb_window_t> m_reserving; // as last read
     std::vector<ReservedEdge> m_edges;
     uint8_t m_randrFirstEvent = 0; // none without RandR 1.2
-    bool m_screensChanged = false; // since the last read
 };
 
 } // namespace platform::x11
