@@ -238,9 +238,9 @@ void registerAppListeners(ListenerSources sources)
         // rebuild does not come back here. The server's word of a change of
         // the screens comes here too: Qt can miss a screen that moved while
         // another changed its mode, and then tells nothing.
-        // Looked at once the notice's other hearers are done: the bars'
-        // own reserves follow a new root at once (reading every panel here
-        // first took 20 ms, while the window manager fitted its windows to
+        // Looked at once every other hearer of the notice is done: the bars'
+        // reserves follow a new root first (reading every panel here before
+        // them cost 20 ms, in which the window manager fitted its windows to
         // their old figures).
         r.connections.append(platform::watchOtherReservedEdges(context, [] {
             QTimer::singleShot(0, qApp, [] {

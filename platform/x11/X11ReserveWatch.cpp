@@ -379,9 +379,13 @@ void ReserveWatch::readNow()
     std::vector<ReservedEdge> edges = readOtherReservedEdgesNow(
         *m_x, [this](const std::vector<xcb_window_t>& windows) { follow(windows); }, &reserving);
     m_reserving = std::move(reserving);
-    if (edges == m_edges)
+    const bool screens = std::exchange(m_screensChanged, false);
+    if (edges == m_edges && !screens)
         return;
-    qCDebug(lcPlatform) << "other panels now reserve" << edges.size() << "edges";
+    if (edges != m_edges)
+        qCDebug(lcPlatform) << "other panels now reserve" << edges.size() << "edges";
+    if (screens)
+        qCDebug(lcPlatform) << "the screens changed; read again";
     m_edges = std::move(edges);
     emit changed();
 }
@@ -434,6 +438,7 @@ void ReserveWatch::readEvents()
                 && ((ev->response_type & 0x7f) == m_randrFirstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY
                     || (ev->response_type & 0x7f) == m_randrFirstEvent + XCB_RANDR_NOTIFY)) {
                 screens = true;
+                m_screensChanged = true;
                 again = true;
             }
             break;
@@ -446,10 +451,11 @@ void ReserveWatch::readEvents()
     }
     if (again && !m_settle.isActive())
         m_settle.start();
-    // A change of the screens is told at once, the panels read after: a
-    // reserve counts from the root's edge, and the bars' own are to follow
-    // a new root before the window manager has fitted its windows to the
-    // old figures for long (reading every panel's first took 10 ms).
+    // A change of the screens is told at once, and again once the panels
+    // are read after the burst (what goes by the screens' places, read at
+    // most every 100 ms, sees the change then): a reserve counts from the
+    // root's edge, and the bars' own are to follow a new root before the
+    // window manager has fitted its windows to the old figures for long.
     if (screens) {
         qCDebug(lcPlatform) << "the screens changed";
         emit changed();

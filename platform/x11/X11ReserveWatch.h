@@ -72,8 +72,8 @@ std::vector<ReservedEdge> readOtherReservedEdgesNow(XConnection& x,
 // panel started or quit, a window manager replaced with its own taskbar).
 // Override-redirect windows (menus, tooltips) never reserve anything and are
 // not followed.
-// A change of the screens (RandR) is reported too, at once, whatever the
-// edges (read after it).
+// A change of the screens (RandR) is reported too, whatever the edges: at
+// once, and again after the read that follows it.
 // Main thread.
 class ReserveWatch final : public QObject {
     Q_OBJECT
@@ -84,7 +84,8 @@ public:
     ~ReserveWatch() override;
 
     const std::vector<ReservedEdge>& edges() const { return m_edges; }
-    // Reads the edges now; emits changed() when they differ from before.
+    // Reads the edges now; emits changed() when they differ from before, or
+    // when the screens changed since the last read.
     void readNow();
 
 signals:
@@ -104,6 +105,7 @@ private:
     std::vector<xcb_window_t> m_reserving; // as last read
     std::vector<ReservedEdge> m_edges;
     uint8_t m_randrFirstEvent = 0; // none without RandR 1.2
+    bool m_screensChanged = false; // since the last read
 };
 
 } // namespace platform::x11
