@@ -63,6 +63,71 @@ std::optional<ReservedEdge> placedBarReserve(const QRectF& bar, const std::optio
 
 namespace {
 
+const platform::ScaledScreen* screenNamed(
+    const std::vector<platform::ScaledScreen>& screens, const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    const auto it = std::find_if(screens.begin(), screens.end(),
+        [&name](const platform::ScaledScreen& screen) { return screen.name == name; });
+    return it == screens.end() ? nullptr : &*it;
+}
+
+// `bar`, placed on `was`, where the same bar stands on `is`: as deep from
+// the screen's `edge`, its span about the same middle, held to the screen.
+QRect barFollowingItsScreen(const QRect& bar, const QString& edge, const QRect& was, const QRect& is)
+{
+    QRect moved = bar;
+    if (edge == QLatin1String("left") || edge == QLatin1String("right")) {
+        moved.moveLeft(edge == QLatin1String("left") ? bar.left() - was.left() + is.left()
+                                                     : bar.left() - was.right() + is.right());
+        moved.moveTop(bar.top() + is.center().y() - was.center().y());
+        moved.setTop(std::max(moved.top(), is.top()));
+        moved.setBottom(std::min(moved.bottom(), is.bottom()));
+    } else {
+        moved.moveTop(bar.top() - was.bottom() + is.bottom());
+        moved.moveLeft(bar.left() + is.center().x() - was.center().x());
+        moved.setLeft(std::max(moved.left(), is.left()));
+        moved.setRight(std::min(moved.right(), is.right()));
+    }
+    return moved;
+}
+
+} // namespace
+
+std::optional<ReservedEdge> barReserveOnScreensNow(
+    const QRect& bar, const QString& edge, const ReserveScreens& screens, bool keep)
+{
+    QRect root(QPoint(0, 0), screens.root);
+    std::vector<QRect> places;
+    for (const platform::ScaledScreen& screen : screens.now) {
+        places.push_back(screen.place);
+        if (screens.root.isEmpty())
+            root |= screen.place;
+    }
+    QRect standing = bar;
+    const platform::ScaledScreen* was = screenNamed(screens.placedOn, screens.own);
+    if (was) {
+        const platform::ScaledScreen* is = screenNamed(screens.now, screens.own);
+        if (!is)
+            return std::nullopt;
+        standing = barFollowingItsScreen(bar, edge, was->place, is->place);
+    }
+    return barEdgeReserve(standing, edge, root, places, keep);
+}
+
+std::optional<ReservedEdge> placedBarReserve(const QRectF& bar, const std::optional<PlacedDockWindow>& placed,
+    const ReserveScreens& screens, bool keep)
+{
+    if (!placed)
+        return std::nullopt;
+    const QRect onRoot = bar.toAlignedRect().translated(placed->origin);
+    return barReserveOnScreensNow(
+        platform::serverFromQt(QRectF(onRoot), screens.placedOn), placed->edge, screens, keep);
+}
+
+namespace {
+
 std::map<QString, std::vector<ReservedEdge>>& reservesByScreen()
 {
     static std::map<QString, std::vector<ReservedEdge>> reserves;

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -48,6 +49,34 @@ struct PlacedDockWindow {
 std::optional<platform::ReservedEdge> placedBarReserve(const QRectF& bar,
     const std::optional<PlacedDockWindow>& placed, const std::vector<platform::ScaledScreen>& screens,
     bool keep);
+
+// The screens a bar's reserve is reckoned for, the server's pixels: those
+// its window was placed on, its own among them by name, and the server's
+// root and screens as they are now.
+struct ReserveScreens {
+    std::vector<platform::ScaledScreen> placedOn;
+    QString own;
+    QSize root;
+    std::vector<platform::ScaledScreen> now;
+};
+
+// The reserve of a bar drawn at `bar` (root coordinates, the server's
+// pixels, where it was placed) on `edge` of its screen, for the screens as
+// they are now. A reserve counts from the root's edge, and a change of the
+// screens moves that edge under a bar whose screen stays (another screen
+// switched off or on beside it): the old figures would then keep other rows
+// than the bar's, and every maximised window beside it is resized until the
+// bars are rebuilt, seconds later. So the bar is taken where its screen is
+// now: moved with it, as deep from its edge, its span about the same middle
+// and held to the screen; none where its screen went (a strut of zeros).
+// A screen not named in both keeps the bar where it was placed.
+std::optional<platform::ReservedEdge> barReserveOnScreensNow(
+    const QRect& bar, const QString& edge, const ReserveScreens& screens, bool keep);
+
+// The same for a bar drawn at `bar` (its window's coordinates, Qt's pixels)
+// in a window put as `placed`: converted with the screens it was placed on.
+std::optional<platform::ReservedEdge> placedBarReserve(const QRectF& bar,
+    const std::optional<PlacedDockWindow>& placed, const ReserveScreens& screens, bool keep);
 
 // Every edge the bars of a screen (by key) reserved in this run, the deepest
 // per side. The window manager takes them out of the screens' available

@@ -138,11 +138,23 @@ void DockView::keepShownWhileOpen(QWidget* popup)
     connect(popup, &QObject::destroyed, this, release);
 }
 
-void DockView::setPlace(const QPoint& windowOrigin, const QRectF& screenArea, const QString& edge)
+void DockView::setPlace(const QPoint& windowOrigin, const QRectF& screenArea, const QString& edge,
+    std::optional<ReserveScreens> screens)
 {
     m_placed = PlacedDockWindow { windowOrigin, edge };
     m_screenArea = screenArea;
+    m_reserveScreens = std::move(screens);
     refreshPicture();
+}
+
+void DockView::followScreens(const ReserveScreens& screens)
+{
+    m_reserveScreens = screens;
+    if (m_leaving || !m_placed)
+        return;
+    const QWidget* top = window();
+    if (top && top->windowHandle())
+        applyEdgeReserve(top->windowHandle()->winId());
 }
 
 QString DockView::barEdge() const
@@ -670,11 +682,11 @@ void DockView::applyInputRegion()
         m_shape = std::pair(native, shape);
         platform::setDockShape(top->windowHandle(), shape.input, shape.shown);
     }
-    // Reckoned against screens it no longer stands on, its reserve would
-    // be nonsense (a bar that stood beside another screen reckoned on the
-    // root's edge, and every maximised window there pushed past it): it
-    // keeps what it reserved until its successor sets its own.
-    if (!m_standingAside)
+    // Standing aside, its reserve follows its screen (followScreens) until
+    // its successor sets its own. Reckoned against Qt's screens, which it no
+    // longer stands on, it would be nonsense (a bar that stood beside
+    // another screen reckoned on the root's edge): it keeps what it had.
+    if (!m_standingAside || m_reserveScreens)
         applyEdgeReserve(native);
     applyEdgeCatch();
 }
@@ -729,10 +741,13 @@ void DockView::applyEdgeReserve(WId native)
     const bool autoHides = mapEntry(m_state.settings.autoHideSpaceDock(), id) == QLatin1String("true");
     // A reserve is the server's: its rows are the bar's drawn ones in the
     // server's pixels, counted from the root's edge. This runs on every
-    // change of the bar's picture: the screens are read once.
-    const std::optional<platform::ReservedEdge> reserve
-        = placedBarReserve(m_picture.barRect.translated(mapTo(window(), QPoint(0, 0))), m_placed,
-            platform::scaledScreens(), !autoHides && isVisible());
+    // change of the bar's picture: the screens are those last told, else
+    // read once.
+    const QRectF bar = m_picture.barRect.translated(mapTo(window(), QPoint(0, 0)));
+    const bool keep = !autoHides && isVisible();
+    const std::optional<platform::ReservedEdge> reserve = m_reserveScreens
+        ? placedBarReserve(bar, m_placed, *m_reserveScreens, keep)
+        : placedBarReserve(bar, m_placed, platform::scaledScreens(), keep);
     if (m_reservedEdge && *m_reservedEdge == std::pair(native, reserve))
         return;
     m_reservedEdge = std::pair(native, reserve);

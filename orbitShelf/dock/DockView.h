@@ -60,7 +60,16 @@ public:
     // that edge. A setting that names another edge moves the bar only with
     // the window made anew for it; laid out in the old window, a bar on the
     // other side of the screen reserved everything between.
-    void setPlace(const QPoint& windowOrigin, const QRectF& screenArea, const QString& edge);
+    // `screens` are those the window was placed on and the server's now,
+    // which the bar's reserve is reckoned for; without them, Qt's screens
+    // as they are at each reckoning.
+    void setPlace(const QPoint& windowOrigin, const QRectF& screenArea, const QString& edge,
+        std::optional<ReserveScreens> screens = std::nullopt);
+    // The screens changed (a notice of the server's): the bar's reserve is
+    // reckoned at once for them, standing aside or not, as its window
+    // stands where it was placed until the bars are rebuilt
+    // (barReserveOnScreensNow).
+    void followScreens(const ReserveScreens& screens);
     // The edge the bar stands on: its window's, else the setting's.
     QString barEdge() const;
 
@@ -69,8 +78,8 @@ public:
     // it was last given.
     void leave();
     // The bar's window stands where its screen no longer is, while the
-    // screens settle: it takes no pointer, shows nothing and keeps the
-    // reserve it had until told otherwise. The bar itself goes on as it was.
+    // screens settle: it takes no pointer and shows nothing; its reserve
+    // follows its screen (followScreens). The bar itself goes on as it was.
     void setStandingAside(bool aside);
     bool standingAside() const { return m_standingAside; }
     // The bar's window is not yet where it was put: a window manager can
@@ -168,6 +177,7 @@ private:
     std::vector<qint32> m_appIds; // the process id of each running application of the picture
     QRectF m_screenArea;
     std::optional<PlacedDockWindow> m_placed;
+    std::optional<ReserveScreens> m_reserveScreens;
     bool m_leaving = false;
     bool m_standingAside = false;
     bool m_awaitingPlace = false;

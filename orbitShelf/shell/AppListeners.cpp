@@ -20,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <utility>
 
@@ -245,11 +246,17 @@ void registerAppListeners(ListenerSources sources)
         // rebuild does not come back here. The server's word of a change of
         // the screens comes here too: Qt can miss a screen that moved while
         // another changed its mode, and then tells nothing.
+        // Looked at once every other hearer of the notice is done: the bars'
+        // reserves follow a new root first (reading every panel here before
+        // them cost 20 ms, in which the window manager fitted its windows to
+        // their old figures).
         r.connections.append(platform::watchOtherReservedEdges(context, [] {
-            if (dockVisibleFramesChanged()) {
-                qCDebug(lcApp) << "another panel's reserve or the screens changed the screens' free part";
-                handleScreenParametersChanged();
-            }
+            QTimer::singleShot(0, qApp, [] {
+                if (dockVisibleFramesChanged()) {
+                    qCDebug(lcApp) << "another panel's reserve or the screens changed the screens' free part";
+                    handleScreenParametersChanged();
+                }
+            });
         }));
     }
 

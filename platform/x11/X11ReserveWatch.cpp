@@ -385,7 +385,7 @@ void ReserveWatch::readNow()
     if (edges != m_edges)
         qCDebug(lcPlatform) << "other panels now reserve" << edges.size() << "edges";
     if (screens)
-        qCDebug(lcPlatform) << "the screens changed";
+        qCDebug(lcPlatform) << "the screens changed; read again";
     m_edges = std::move(edges);
     emit changed();
 }
@@ -400,6 +400,7 @@ void ReserveWatch::readEvents()
         return std::find(m_reserving.begin(), m_reserving.end(), w) != m_reserving.end();
     };
     bool again = false;
+    bool screens = false;
     while (xcb_generic_event_t* ev = xcb_poll_for_event(m_x->raw())) {
         Reply<xcb_generic_event_t> owned(ev, &free);
         switch (ev->response_type & 0x7f) {
@@ -436,6 +437,7 @@ void ReserveWatch::readEvents()
             if (m_randrFirstEvent
                 && ((ev->response_type & 0x7f) == m_randrFirstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY
                     || (ev->response_type & 0x7f) == m_randrFirstEvent + XCB_RANDR_NOTIFY)) {
+                screens = true;
                 m_screensChanged = true;
                 again = true;
             }
@@ -449,6 +451,15 @@ void ReserveWatch::readEvents()
     }
     if (again && !m_settle.isActive())
         m_settle.start();
+    // A change of the screens is told at once, and again once the panels
+    // are read after the burst (what goes by the screens' places, read at
+    // most every 100 ms, sees the change then): a reserve counts from the
+    // root's edge, and the bars' own are to follow a new root before the
+    // window manager has fitted its windows to the old figures for long.
+    if (screens) {
+        qCDebug(lcPlatform) << "the screens changed";
+        emit changed();
+    }
 }
 
 } // namespace platform::x11

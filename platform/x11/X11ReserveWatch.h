@@ -72,7 +72,8 @@ std::vector<ReservedEdge> readOtherReservedEdgesNow(XConnection& x,
 // panel started or quit, a window manager replaced with its own taskbar).
 // Override-redirect windows (menus, tooltips) never reserve anything and are
 // not followed.
-// A change of the screens (RandR) is reported too, whatever the edges.
+// A change of the screens (RandR) is reported too, whatever the edges: at
+// once, and again after the read that follows it.
 // Main thread.
 class ReserveWatch final : public QObject {
     Q_OBJECT

@@ -122,6 +122,65 @@ TEST(DockEdgeReserve, ABarReservesNothingWhereAnotherScreenLiesBeyondItsEdge)
     }
 }
 
+// A reserve counts from the root's edge: from a change of the screens on,
+// a bar is reckoned where its screen is now, before it is made anew there.
+TEST(DockEdgeReserve, ABarsReserveFollowsTheScreensAsSoonAsTheyChange)
+{
+    using platform::ScaledScreen;
+    const ScaledScreen first { QStringLiteral("DUMMY0"), QRect(0, 0, 1400, 1050) };
+    const ScaledScreen second { QStringLiteral("DUMMY1"), QRect(1400, 0, 1920, 1080) };
+    const std::vector<ScaledScreen> both { first, second };
+    const QSize wide(3320, 1080);
+    // The first screen's bar 50 high, 2 above its bottom; the second's.
+    const QRect firstBar(608, 998, 184, 50), secondBar(2268, 1028, 184, 50);
+    const ReservedEdge firstReserve { Side::bottom, 82, 608, 791 };
+    const auto on = [](const QString& name, const QRect& place) { return ScaledScreen { name, place }; };
+    const struct {
+        const char* name;
+        QRect bar;
+        const char* edge;
+        QString own;
+        QSize root;
+        std::vector<ScaledScreen> now;
+        std::optional<ReservedEdge> expected;
+    } rows[] = {
+        { "as placed", firstBar, "bottom", first.name, wide, both, firstReserve },
+        { "the other screen switched off: the root ends at the bar's screen", firstBar, "bottom", first.name,
+            QSize(1400, 1050), { first }, ReservedEdge { Side::bottom, 52, 608, 791 } },
+        { "the root grown before the other screen is on in it", firstBar, "bottom", first.name, wide,
+            { first }, firstReserve },
+        { "the bar's own screen switched off", secondBar, "bottom", second.name, QSize(1400, 1050), { first },
+            std::nullopt },
+        { "swapped: each bar goes with its screen", firstBar, "bottom", first.name, wide,
+            { on(first.name, QRect(1920, 0, 1400, 1050)), on(second.name, QRect(0, 0, 1920, 1080)) },
+            ReservedEdge { Side::bottom, 82, 2528, 2711 } },
+        { "swapped, the other bar", secondBar, "bottom", second.name, wide,
+            { on(first.name, QRect(1920, 0, 1400, 1050)), on(second.name, QRect(0, 0, 1920, 1080)) },
+            ReservedEdge { Side::bottom, 52, 868, 1051 } },
+        // 1280x1024: the bar as deep from the bottom, about the middle.
+        { "the bar's screen in a lower mode", firstBar, "bottom", first.name, QSize(3200, 1080),
+            { on(first.name, QRect(0, 0, 1280, 1024)), on(second.name, QRect(1280, 0, 1920, 1080)) },
+            ReservedEdge { Side::bottom, 108, 548, 731 } },
+        { "the other screen moved left by that", secondBar, "bottom", second.name, QSize(3200, 1080),
+            { on(first.name, QRect(0, 0, 1280, 1024)), on(second.name, QRect(1280, 0, 1920, 1080)) },
+            ReservedEdge { Side::bottom, 52, 2148, 2331 } },
+        { "a right bar follows its screen's right edge", QRect(3270, 340, 50, 400), "right", second.name,
+            QSize(3440, 1080), { first, on(second.name, QRect(1400, 0, 2040, 1080)) },
+            ReservedEdge { Side::right, 50, 340, 739 } },
+        { "a screen not known: where it was placed", firstBar, "bottom", QString(), QSize(1400, 1050),
+            { first }, ReservedEdge { Side::bottom, 52, 608, 791 } },
+    };
+    for (const auto& row : rows) {
+        const ReserveScreens screens { both, row.own, row.root, row.now };
+        EXPECT_EQ(barReserveOnScreensNow(row.bar, QString::fromLatin1(row.edge), screens, true), row.expected)
+            << row.name;
+    }
+    // Auto-hidden, as ever: nothing.
+    EXPECT_EQ(barReserveOnScreensNow(
+                  firstBar, QStringLiteral("bottom"), ReserveScreens { both, first.name, wide, both }, false),
+        std::nullopt);
+}
+
 TEST(DockEdgeReserve, TheBarsOwnReserveIsGivenBackSoTheBarNeverCreepsInward)
 {
     const QRect screen = kRoot;

@@ -338,6 +338,8 @@ TEST(ScreenIdentity, ThePlaceOfAScreenIsTheServersAfterAModeSwitch)
     EXPECT_FALSE(identity->place(QStringLiteral("DUMMY9")));
 }
 
+// The second screen switched off and on: its bar goes and comes back with
+// it, and a window maximised on the first screen keeps its size throughout.
 TEST(DockOnTwoScreens, EachScreenHasABarAndTheSecondFollowsItsOutput)
 {
     const QString dock = QStringLiteral("orbitShelf dock"),
@@ -352,19 +354,53 @@ TEST(DockOnTwoScreens, EachScreenHasABarAndTheSecondFollowsItsOutput)
     EXPECT_TRUE(waitUntil([&] { return framesOf(strip).size() == 2; }));
     EXPECT_EQ(framesOf(strip).back(), QRect(1400, 1070, 1920, 10));
 
-    // The bars are rebuilt six seconds after the last change of the screens;
-    // meanwhile the machine is left to the dock, with a look every 100 ms.
-    const std::chrono::milliseconds afterRebuild(10000), pause(100);
+    // A window maximised on the first screen, which stays: it ends above
+    // the bar, whose reserve counts from the root's bottom, 30 rows below
+    // the first screen's while the second is on, and at it while it is off.
+    Clients clients;
+    const QString window = clients.xterm(QStringLiteral("MAXIMISED")).id;
+    ASSERT_FALSE(window.isEmpty());
+    runTool(QStringLiteral("wmctrl"), { "-r", "MAXIMISED", "-b", "add,maximized_vert,maximized_horz" });
+    QRect maximised;
+    ASSERT_TRUE(waitUntil([&] {
+        maximised = windowGeometry(window);
+        return maximised.width() == 1400 && maximised.bottom() < 1000;
+    })) << text(maximised).toStdString();
+    // Read every 0.2 s from each switch until a second after the bars were
+    // rebuilt for it: any other size is the window manager fitting it to a
+    // reserve that no longer holds the bar's rows. It hears of the root's
+    // new size as the bar does, and fits the window to the old reserve for
+    // the few milliseconds until the new one reaches it (two notices, the
+    // same size again after them): the first read is 0.2 s on.
+    QStringList resized;
+    QElapsedTimer clock;
+    const auto keptSizeUntil = [&](const std::function<bool()>& rebuilt) {
+        clock.start();
+        std::optional<qint64> done;
+        while (!done || clock.elapsed() < *done + 1000) {
+            QThread::msleep(200);
+            if (const QRect now = windowGeometry(window); now != maximised)
+                resized << QStringLiteral("%1 ms: %2").arg(clock.elapsed()).arg(text(now));
+            if (!done && (rebuilt() || clock.elapsed() > 10000))
+                done = clock.elapsed();
+        }
+        return clock.elapsed() < 11500;
+    };
+
+    // The bars are rebuilt six seconds after the last change of the screens.
     runTool(QStringLiteral("xrandr"), { "--output", "DUMMY1", "--off" });
-    EXPECT_TRUE(waitUntil(
-        [&] { return framesOf(dock) == std::vector<QRect> { both.front() } && framesOf(strip).size() == 1; },
-        afterRebuild, pause))
-        << run.log().toStdString();
+    EXPECT_TRUE(keptSizeUntil([&] {
+        return framesOf(dock) == std::vector<QRect> { both.front() } && framesOf(strip).size() == 1;
+    })) << run.log().toStdString();
+    EXPECT_TRUE(resized.isEmpty()) << "switched off, the window at " << text(maximised).toStdString()
+                                   << " was resized: " << resized.join(QStringLiteral("; ")).toStdString();
+    resized.clear();
 
     runTool(QStringLiteral("xrandr"), { "--output", "DUMMY1", "--mode", "1920x1080", "--pos", "1400x0" });
-    EXPECT_TRUE(
-        waitUntil([&] { return framesOf(dock) == both && framesOf(strip).size() == 2; }, afterRebuild, pause))
+    EXPECT_TRUE(keptSizeUntil([&] { return framesOf(dock) == both && framesOf(strip).size() == 2; }))
         << run.log().toStdString();
+    EXPECT_TRUE(resized.isEmpty()) << "switched on, the window at " << text(maximised).toStdString()
+                                   << " was resized: " << resized.join(QStringLiteral("; ")).toStdString();
 }
 
 using WindowManager = XvfbSession::WindowManager;

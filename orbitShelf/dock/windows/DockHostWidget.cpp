@@ -39,25 +39,26 @@ QMultiHash<QString, QPointer<DockHostWidget>>& leavingDockWindows()
     return leaving;
 }
 
-// The screens as the server has them this moment, at Qt's scales: the
-// places the bars otherwise go by are read at most every 100 ms, and the
-// first notice of a change comes within that of the last reading.
-std::vector<platform::ScaledScreen> screensOnServerNow()
+// The screens as the server has them this moment, at Qt's scales, and its
+// root (empty where the server cannot tell): the places the bars otherwise
+// go by are read at most every 100 ms, and the first notice of a change
+// comes within that of the last reading.
+ScreensNow screensOnServerNow()
 {
     const std::vector<platform::ScaledScreen> qt = platform::scaledScreens();
     const std::shared_ptr<platform::ScreenIdentity> identity = platform::screenIdentity();
     const std::optional<platform::ServerScreens> server = identity ? identity->screensNow() : std::nullopt;
     if (!server)
-        return qt;
-    std::vector<platform::ScaledScreen> screens;
+        return { QSize(), qt };
+    ScreensNow now { server->root, {} };
     for (const platform::ServerScreens::Monitor& monitor : server->monitors) {
         platform::ScaledScreen screen { monitor.name, monitor.place, 1.0 };
         for (const platform::ScaledScreen& known : qt)
             if (known.name == monitor.name)
                 screen.scale = known.scale;
-        screens.push_back(screen);
+        now.screens.push_back(screen);
     }
-    return screens;
+    return now;
 }
 
 } // namespace
@@ -111,11 +112,15 @@ DockHostWidget::DockHostWidget(AppState& state, const DockWindowSpec& spec)
         m_dockView->setAwaitingPlace(true);
         connect(&ScreensSettling::shared(), &ScreensSettling::noticed, this,
             &DockHostWidget::standAsideWhereMoved);
+        // The server's own word that the screens changed comes here at
+        // once, also where nothing the bars are placed by changed yet (the
+        // root grown before the screen is switched on in it).
+        platform::watchOtherReservedEdges(this, [this] { followScreens(); });
         connect(&ScreensSettling::shared(), &ScreensSettling::changed, this, [this] {
             // Settled: the bar stands on the new arrangement, rebuilt or
             // found standing on it, and goes by that one from here.
             if (!ScreensSettling::shared().settling())
-                recordScreensPlacedOn();
+                recordScreensPlacedOn(screensOnServerNow());
             standAsideWhereMoved();
         });
     } else {
@@ -201,9 +206,10 @@ void DockHostWidget::place()
     if (m_dockView) {
         // Placed while the screens settle, it keeps the arrangement it was
         // first placed on until they settled; made then, it stands on them.
+        const ScreensNow now = screensOnServerNow();
         if (m_screensPlacedOn.empty() || !ScreensSettling::shared().settling())
-            recordScreensPlacedOn();
-        m_dockView->setPlace(geometry.topLeft(), QRectF(onScreen), m_spec.position);
+            recordScreensPlacedOn(now);
+        m_dockView->setPlace(geometry.topLeft(), QRectF(onScreen), m_spec.position, reserveScreens(now));
     }
     if (m_strip) {
         AutoShowStrips::shared().setStripArea(m_spec.screenID,
@@ -213,9 +219,14 @@ void DockHostWidget::place()
     applyStripShape();
 }
 
-void DockHostWidget::recordScreensPlacedOn()
+ReserveScreens DockHostWidget::reserveScreens(const ScreensNow& now) const
 {
-    m_screensPlacedOn = screensOnServerNow();
+    return ReserveScreens { m_screensPlacedOn, m_screenName, now.root, now.screens };
+}
+
+void DockHostWidget::recordScreensPlacedOn(const ScreensNow& now)
+{
+    m_screensPlacedOn = now.screens;
     m_screenName.clear();
     for (const QScreen* screen : QGuiApplication::screens())
         if (screenIdentifierKey(screen) == m_spec.screenID)
@@ -226,15 +237,25 @@ void DockHostWidget::recordScreensPlacedOn()
             m_placeOnScreen = platform::serverFromQt(QRectF(m_placed), m_screensPlacedOn) & screen.place;
 }
 
+ScreensNow DockHostWidget::followScreens()
+{
+    const ScreensNow now = screensOnServerNow();
+    if (m_dockView)
+        m_dockView->followScreens(reserveScreens(now));
+    return now;
+}
+
 void DockHostWidget::standAsideWhereMoved()
 {
     if (!m_dockView)
         return;
+    // Its reserve first, at once.
+    const ScreensNow now = followScreens();
     // Once aside, it stays so until the screens settled: a step of the
     // change on the way can look like the arrangement it was placed on.
     const bool aside = ScreensSettling::shared().settling()
         && (m_dockView->standingAside()
-            || barStandsAside(m_placeOnScreen, m_screenName, m_screensPlacedOn, screensOnServerNow()));
+            || barStandsAside(m_placeOnScreen, m_screenName, m_screensPlacedOn, now.screens));
     if (aside == m_dockView->standingAside())
         return;
     qCDebug(lcDock).noquote() << QStringLiteral("the dock window of %1 at %2,%3 %4x%5 %6")

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "apps/DockEdgeReserve.h"
 #include "dock/windows/DockWindows.h"
 #include "platform/DockWindowHints.h"
 #include "platform/ScreenScale.h"
 
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <memory>
@@ -24,6 +26,13 @@ std::vector<DockScreen> currentDockScreens();
 // A strip is an InputStrip, which draws nothing; where the platform makes
 // no such strip (no SHAPE extension, a desktop Qt scales) a window of ours.
 std::unique_ptr<DockHostWindow> makeDockHostWindow(AppState& state, const DockWindowSpec& spec);
+
+// The screens as the server has them at one moment, at Qt's scales, and
+// its root (empty where the server cannot tell).
+struct ScreensNow {
+    QSize root;
+    std::vector<platform::ScaledScreen> screens;
+};
 
 class DockView;
 class FullScreenStepAside;
@@ -63,13 +72,20 @@ private:
     // does; where something composites it shows whole (so that no
     // compositor shadows it), elsewhere it is cut down to that line.
     void applyStripShape();
-    // The screens as the bar's window was placed on them, and the part of
-    // the window on its own.
-    void recordScreensPlacedOn();
+    // The screens as the bar's window was placed on them (`now`), and the
+    // part of the window on its own.
+    void recordScreensPlacedOn(const ScreensNow& now);
+    // What the bar's reserve is reckoned for: those screens, and `now`.
+    ReserveScreens reserveScreens(const ScreensNow& now) const;
     // While the screens settle, a bar whose screen moved away from under it
     // takes no pointer and shows nothing (barStandsAside); once they
     // settled, it stands where the bars were rebuilt or left.
     void standAsideWhereMoved();
+    // The bar's reserve reckoned for the screens as the server has them
+    // now, which it returns: a reserve counts from the root's edge, and the
+    // window manager fits every maximised window to the old figures as soon
+    // as the root changed its size.
+    ScreensNow followScreens();
     // A new window shows nothing and takes no pointer until the server has
     // it where it was put, once mapped: fluxbox takes a window made after a
     // change of the screens on at the root's corner, where it stands, drawn
