@@ -115,6 +115,7 @@ void EventHub::watchModalDialog(xcb_window_t window)
         std::lock_guard lock(m_mutex);
         if (!m_watched.insert(window).second || !m_reader)
             return;
+        m_leftOutAsModal.insert(window);
         reader = m_reader;
     }
     std::weak_ptr<EventHub> weak = weak_from_this();
@@ -238,12 +239,23 @@ void EventHub::watchWindow(xcb_window_t window)
         deliver(window, track.pid, ax::uiElementDestroyed);
         std::lock_guard lock(m_mutex);
         m_watched.erase(window);
+        m_leftOutAsModal.erase(window);
         return;
     }
     readState(window, track);
     if (auto g = rootGeometry(window))
         track.geometry = *g;
     m_tracks[window] = track;
+    bool listedAsModal = false;
+    {
+        std::lock_guard lock(m_mutex);
+        listedAsModal = m_leftOutAsModal.erase(window) > 0;
+    }
+    // Made modal (or back) between the list's read and this first look: no
+    // change of state will come for it, so its application reads its
+    // windows again now.
+    if (track.modal != listedAsModal)
+        deliver(window, track.pid, ax::windowCreated);
     // Watched from now on; a class changed since the applications were
     // named from it (an office suite's frame once its document loaded) is
     // told as if it changed now.

@@ -125,6 +125,9 @@ private:
     std::map<quint64, std::shared_ptr<Core>> m_observers;
     std::vector<Registration> m_registrations;
     std::set<xcb_window_t> m_watched; // guarded by m_mutex
+    // Modal dialogs the window list left out, not yet watched: how the list
+    // saw them, against what the first look finds. Guarded by m_mutex.
+    std::set<xcb_window_t> m_leftOutAsModal;
 
     // The reader's side; touched on the reader thread only.
     std::shared_ptr<XConnection> m_events;
