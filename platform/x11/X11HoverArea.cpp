@@ -39,9 +39,9 @@ namespace {
         }
 
         void add(xcb_window_t window, std::function<void(bool)> crossed,
-            std::function<void(const HoverAreaPointer&)> pointer)
+            std::function<void(const HoverAreaPointer&)> pointer, std::function<void(const QPoint&)> passPress)
         {
-            m_areas[window] = { std::move(crossed), std::move(pointer) };
+            m_areas[window] = { std::move(crossed), std::move(pointer), std::move(passPress) };
         }
         void remove(xcb_window_t window)
         {
@@ -94,6 +94,7 @@ namespace {
         struct Listeners {
             std::function<void(bool)> crossed;
             std::function<void(const HoverAreaPointer&)> pointer;
+            std::function<void(const QPoint&)> passPress;
         };
 
         static Qt::MouseButton buttonOf(uint8_t detail)
@@ -120,6 +121,11 @@ namespace {
             const auto area = m_areas.find(at->event);
             if (area == m_areas.end())
                 return false;
+            if (area->second.passPress) {
+                if (kind == XCB_BUTTON_PRESS)
+                    passOn(area->second.passPress, QPoint(at->event_x, at->event_y), at->time);
+                return true;
+            }
             HoverAreaPointer pointer;
             pointer.position = QPoint(at->event_x, at->event_y);
             Qt::MouseButtons held;
@@ -143,6 +149,25 @@ namespace {
             if (listener)
                 listener(pointer);
             return true;
+        }
+
+        // The press came in the area's grab, the pointer held where it was
+        // meanwhile: once the listener has said where the pointer goes now,
+        // the server delivers the press again as if the area had never
+        // taken it, to whatever takes the pointer at its place then. What
+        // followed the press (its release) comes after it.
+        static void passOn(
+            const std::function<void(const QPoint&)>& listener, const QPoint& at, xcb_timestamp_t time)
+        {
+            // A copy: the area may be freed from the call.
+            const std::function<void(const QPoint&)> heard = listener;
+            heard(at);
+            // Always, or the pointer stays held: on the connection the
+            // listener's changes went out on, so the server has them first.
+            if (XConnection* x = XConnection::ofApplication()) {
+                xcb_allow_events(x->raw(), XCB_ALLOW_REPLAY_POINTER, time);
+                xcb_flush(x->raw());
+            }
         }
 
         // The window manager restacks windows as it changes the root's
@@ -284,7 +309,15 @@ std::unique_ptr<HoverArea> createX11HoverArea(const HoverAreaSpec& spec)
         xcb_change_property(
             c, XCB_PROP_MODE_REPLACE, window, x->atoms().netWmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
     }
-    CrossingFilter::shared().add(window, spec.crossed, spec.pointer);
+    // A press there is held for the area's listener and then handed on
+    // (CrossingFilter::passOn): a grab of every button, the pointer held
+    // until it is let go.
+    if (spec.passPress && !spec.pointer)
+        xcb_grab_button(c, 0, window, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
+            XCB_GRAB_MODE_SYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_BUTTON_INDEX_ANY,
+            XCB_MOD_MASK_ANY);
+    CrossingFilter::shared().add(
+        window, spec.crossed, spec.pointer, spec.pointer ? decltype(spec.passPress)() : spec.passPress);
     xcb_map_window(c, window);
     xcb_flush(c);
     return std::make_unique<X11HoverArea>(c, window);

@@ -8,7 +8,9 @@ namespace platform::x11 {
 // override-redirect window whose input shape is the area's input region,
 // with Enter and Leave selected and button and motion events kept from its
 // ancestors. Its crossings are taken out of the application's own events,
-// so they come on the main thread, in order with the toolkit's. None
+// so they come on the main thread, in order with the toolkit's. An area
+// that passes presses on grabs every button with the pointer held, and
+// lets the server replay the press once its listener returned. None
 // without SHAPE.
 std::unique_ptr<HoverArea> createX11HoverArea(const HoverAreaSpec& spec);
 
