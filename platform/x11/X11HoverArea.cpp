@@ -39,7 +39,8 @@ namespace {
         }
 
         void add(xcb_window_t window, std::function<void(bool)> crossed,
-            std::function<void(const HoverAreaPointer&)> pointer, std::function<void(const QPoint&)> passPress)
+            std::function<void(const HoverAreaPointer&)> pointer,
+            std::function<void(const QPoint&)> passPress)
         {
             m_areas[window] = { std::move(crossed), std::move(pointer), std::move(passPress) };
         }

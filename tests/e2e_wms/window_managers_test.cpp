@@ -1093,7 +1093,8 @@ TEST_P(HiddenBarEdge, ComesBackAtAnySpeedAndTakesNoClickFromTheWindowsThere)
     Clients clients;
     const auto term = clients.xterm(QStringLiteral("reports clicks"), QStringLiteral("40x5+300+200"),
         { "-e", "/bin/sh", "-c",
-            QStringLiteral("stty raw -echo; printf '\\033[?1000h\\033[?1006h'; exec cat > '%1'").arg(clicks) });
+            QStringLiteral("stty raw -echo; printf '\\033[?1000h\\033[?1006h'; exec cat > '%1'")
+                .arg(clicks) });
     ASSERT_FALSE(term.id.isEmpty());
     const auto pressesReported = [&] {
         static const QRegularExpression press(QStringLiteral("\x1b\\[<\\d+;\\d+;\\d+M"));

@@ -30,8 +30,9 @@ class HoverArea;
 // panel's buttons, a maximised window's last row) gets the clicks that
 // follow, and the bar's button or the band under it those under the bar. A
 // press that came with the pointer (a tap) is the arrival too and goes on
-// the same way, as the same click a moment later would; the bar then stays while the pointer rests on the strip's reach
-// and hides once it went elsewhere. On the server it takes its screen's
+// the same way, as the same click a moment later would. The bar then stays
+// while the pointer rests on the strip's reach and hides once it went
+// elsewhere. On the server it takes its screen's
 // last row of the server's pixels alone, at every scale (a pixel of Qt's
 // there can cover two). A full-screen window in front keeps the edge: the
 // strip steps aside as soon as the platform tells of one (the window gone
