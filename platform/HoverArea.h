@@ -31,14 +31,18 @@ struct HoverAreaSpec {
     // Optional: the pointer's moves and clicks where the area takes it.
     // Main thread; the area may be freed from here.
     std::function<void(const HoverAreaPointer&)> pointer;
-    // Optional, for an area without `pointer`: a press where the area takes
-    // the pointer is heard here first (the area's own coordinates, the
-    // server's pixels) and then goes on, as if the area had never taken it,
-    // to whatever takes the pointer there once the call returned (with the
-    // input region it left): a window beneath, or one the call brought
-    // there. The pointer waits for the call. A press that comes together
-    // with the pointer's arrival (a touch, a pen, a remote desktop) is thus
-    // not lost to the area. Main thread; the area may be freed from here.
+    // Optional, for an area without `pointer`: a press that comes together
+    // with the pointer's arrival (a touch, a pen, a remote desktop) is not
+    // lost to the area. Where the display can, the pointer is held as it
+    // enters until `crossed` returned, and what came with it goes its usual
+    // way from there (through the window manager, a click that focuses),
+    // to whatever takes the pointer then. Else, and for any press the area
+    // still takes, the press is heard here first (the area's own
+    // coordinates, the server's pixels) and then goes on, as if the area
+    // had never taken it, straight to whatever takes the pointer there once
+    // the call returned (with the input region it left): a window beneath,
+    // or one the call brought there. The pointer waits for the calls. Main
+    // thread; the area may be freed from here.
     std::function<void(const QPoint&)> passPress;
 };
 

@@ -1159,15 +1159,22 @@ TEST_P(HiddenBarEdge, ComesBackAtAnySpeedAndTakesNoClickFromTheWindowsThere)
 
     // Taps on the screen's last row, where the maximised window reaches it
     // (the window manager's panel lies there elsewhere), each with the bar
-    // hidden: beside the bar the window gets them, and the bar comes back
-    // as the pointer brings it.
+    // hidden and another window active: beside the bar the window gets
+    // them, and is focused, as a click focuses it; the bar comes back as
+    // the pointer brings it.
     if (window.bottom() == kScreen.bottom()) {
         const auto tap = [](int x) {
             xdotool({ "mousemove", QString::number(x), QString::number(kScreen.bottom()), "click", "1" });
         };
+        const auto other
+            = plainTerminal(clients, QStringLiteral("active elsewhere"), QStringLiteral("20x3+40+40"));
+        ASSERT_FALSE(other.id.isEmpty());
         QStringList lost;
+        QStringList unfocused;
         QRect barSeen;
         for (const int x : { 500, 700, 1400 }) {
+            xdotool({ "windowactivate", "--sync", other.id });
+            ASSERT_TRUE(waitUntil([&] { return activeWindow() == other.id; }));
             movePointer(kAway);
             ASSERT_TRUE(waitUntil([&] { return bar.hidden(); }));
             const qsizetype tapped = run.log().size();
@@ -1175,6 +1182,8 @@ TEST_P(HiddenBarEdge, ComesBackAtAnySpeedAndTakesNoClickFromTheWindowsThere)
             tap(x);
             if (!waitUntil([&] { return pressesReported() > before; }, std::chrono::seconds(3)))
                 lost << QString::number(x);
+            else if (!waitUntil([&] { return activeWindow() == term.id; }, std::chrono::seconds(2)))
+                unfocused << QString::number(x);
             EXPECT_TRUE(waitUntil([&] { return loggedAfter(run, tapped, kBroughtBack).has_value(); }))
                 << "a tap at x " << x << " did not bring the bar back";
             for (const LoggedBarItem& item : loggedBar(run.log()))
@@ -1183,6 +1192,9 @@ TEST_P(HiddenBarEdge, ComesBackAtAnySpeedAndTakesNoClickFromTheWindowsThere)
         EXPECT_TRUE(lost.isEmpty()) << "the maximised window got no press from the taps at x "
                                     << lost.join(QStringLiteral(", ")).toStdString() << "\n"
                                     << run.log().mid(mark).toStdString();
+        EXPECT_TRUE(unfocused.isEmpty())
+            << "the window manager did not focus the maximised window on the taps at x "
+            << unfocused.join(QStringLiteral(", ")).toStdString();
         for (const int x : { 500, 700, 1400 })
             EXPECT_FALSE(x >= barSeen.left() && x <= barSeen.right()) << x << " is under the bar";
         // Under the bar the terminal's button, the terminal down to its
