@@ -31,6 +31,19 @@ struct HoverAreaSpec {
     // Optional: the pointer's moves and clicks where the area takes it.
     // Main thread; the area may be freed from here.
     std::function<void(const HoverAreaPointer&)> pointer;
+    // Optional, for an area without `pointer`: a press that comes together
+    // with the pointer's arrival (a touch, a pen, a remote desktop) is not
+    // lost to the area. Where the display can, the pointer is held as it
+    // enters until `crossed` returned, and what came with it goes its usual
+    // way from there (through the window manager, a click that focuses),
+    // to whatever takes the pointer then. Else, and for any press the area
+    // still takes, the press is heard here first (the area's own
+    // coordinates, the server's pixels) and then goes on, as if the area
+    // had never taken it, straight to whatever takes the pointer there once
+    // the call returned (with the input region it left): a window beneath,
+    // or one the call brought there. The pointer waits for the calls. Main
+    // thread; the area may be freed from here.
+    std::function<void(const QPoint&)> passPress;
 };
 
 // A part of the screen that draws nothing and only notices the pointer. It
@@ -38,7 +51,7 @@ struct HoverAreaSpec {
 // it was when made; while it takes the pointer somewhere, it goes back
 // above any of those the window manager maps or restacks over it. Where its input
 // region lies it takes the pointer (a click there reaches no window, the
-// desktop's neither); elsewhere the pointer passes through to what lies
+// desktop's neither, unless it passes presses on); elsewhere the pointer passes through to what lies
 // beneath. Main thread. Freeing it takes it off the screen.
 class HoverArea {
 public:

@@ -35,6 +35,18 @@ public:
             return true;
         }
 
+        // A press at `at` (the area's own coordinates) that the area passes
+        // on, heard only where it takes the pointer; what lies beneath gets
+        // it where the area takes the pointer no more after the call.
+        bool press(const QPoint& at)
+        {
+            if (!alive || !inputRegion.contains(at) || !spec.passPress)
+                return false;
+            const std::function<void(const QPoint&)> heard = spec.passPress;
+            heard(at);
+            return true;
+        }
+
         // The pointer moves or clicks at `at` (the area's own coordinates),
         // heard only where the area takes it.
         bool point(const HoverAreaPointer& pointer)

@@ -8,6 +8,7 @@
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <algorithm>
 #include <map>
@@ -39,9 +40,10 @@ namespace {
         }
 
         void add(xcb_window_t window, std::function<void(bool)> crossed,
-            std::function<void(const HoverAreaPointer&)> pointer)
+            std::function<void(const HoverAreaPointer&)> pointer,
+            std::function<void(const QPoint&)> passPress)
         {
-            m_areas[window] = { std::move(crossed), std::move(pointer) };
+            m_areas[window] = { std::move(crossed), std::move(pointer), std::move(passPress) };
         }
         void remove(xcb_window_t window)
         {
@@ -66,6 +68,8 @@ namespace {
                 return false;
             const auto* event = static_cast<const xcb_generic_event_t*>(message);
             const uint8_t kind = event->response_type & 0x7f;
+            if (kind == XCB_GE_GENERIC)
+                return heldEntry(event);
             if (kind == XCB_PROPERTY_NOTIFY && !m_onTop.empty()) {
                 restacked(event);
                 return false;
@@ -90,10 +94,14 @@ namespace {
             return true;
         }
 
+        // The opcode of the XInput extension, for the entries held.
+        void setInputOpcode(uint8_t opcode) { m_inputOpcode = opcode; }
+
     private:
         struct Listeners {
             std::function<void(bool)> crossed;
             std::function<void(const HoverAreaPointer&)> pointer;
+            std::function<void(const QPoint&)> passPress;
         };
 
         static Qt::MouseButton buttonOf(uint8_t detail)
@@ -120,6 +128,11 @@ namespace {
             const auto area = m_areas.find(at->event);
             if (area == m_areas.end())
                 return false;
+            if (area->second.passPress) {
+                if (kind == XCB_BUTTON_PRESS)
+                    passOn(area->second.passPress, QPoint(at->event_x, at->event_y), at->time);
+                return true;
+            }
             HoverAreaPointer pointer;
             pointer.position = QPoint(at->event_x, at->event_y);
             Qt::MouseButtons held;
@@ -143,6 +156,57 @@ namespace {
             if (listener)
                 listener(pointer);
             return true;
+        }
+
+        // The pointer entered an area that holds it there: the device waits,
+        // what came with the arrival (a press) queued behind it, until the
+        // area's listener has heard it and the grab is let go. The press
+        // then goes wherever it would have gone a moment later, through the
+        // window manager's grabs like any other (a click that focuses).
+        bool heldEntry(const xcb_generic_event_t* event)
+        {
+            const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            if (!m_inputOpcode || generic->extension != m_inputOpcode
+                || generic->event_type != XCB_INPUT_ENTER)
+                return false;
+            // The fields read lie in the event's first 32 bytes, the same
+            // whether or not the toolkit has moved the rest.
+            const auto* enter = reinterpret_cast<const xcb_input_enter_event_t*>(event);
+            const auto area = m_areas.find(enter->event);
+            if (area == m_areas.end())
+                return false;
+            const xcb_input_device_id_t device = enter->deviceid;
+            const xcb_timestamp_t time = enter->time;
+            // A copy: the area may be freed from the call.
+            const std::function<void(bool)> crossed = area->second.crossed;
+            if (crossed)
+                crossed(true);
+            // Always, or the pointer stays held.
+            if (XConnection* x = XConnection::ofApplication()) {
+                xcb_input_xi_allow_events(x->raw(), time, device, XCB_INPUT_EVENT_MODE_ASYNC_DEVICE, 0, 0);
+                xcb_input_xi_ungrab_device(x->raw(), time, device);
+                xcb_flush(x->raw());
+            }
+            return true;
+        }
+
+        // The press came in the area's grab, the pointer held where it was
+        // meanwhile: once the listener has said where the pointer goes now,
+        // the server delivers the press again as if the area had never
+        // taken it, to whatever takes the pointer at its place then. What
+        // followed the press (its release) comes after it.
+        static void passOn(
+            const std::function<void(const QPoint&)>& listener, const QPoint& at, xcb_timestamp_t time)
+        {
+            // A copy: the area may be freed from the call.
+            const std::function<void(const QPoint&)> heard = listener;
+            heard(at);
+            // Always, or the pointer stays held: on the connection the
+            // listener's changes went out on, so the server has them first.
+            if (XConnection* x = XConnection::ofApplication()) {
+                xcb_allow_events(x->raw(), XCB_ALLOW_REPLAY_POINTER, time);
+                xcb_flush(x->raw());
+            }
         }
 
         // The window manager restacks windows as it changes the root's
@@ -175,6 +239,7 @@ namespace {
         }
 
         QPointer<QCoreApplication> m_installedOn;
+        uint8_t m_inputOpcode = 0;
         std::map<xcb_window_t, Listeners> m_areas;
         std::set<xcb_window_t> m_onTop;
     };
@@ -284,7 +349,32 @@ std::unique_ptr<HoverArea> createX11HoverArea(const HoverAreaSpec& spec)
         xcb_change_property(
             c, XCB_PROP_MODE_REPLACE, window, x->atoms().netWmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
     }
-    CrossingFilter::shared().add(window, spec.crossed, spec.pointer);
+    // A press there is held for the area's listener and then handed on
+    // (CrossingFilter::passOn): a grab of every button, the pointer held
+    // until it is let go.
+    if (spec.passPress && !spec.pointer) {
+        xcb_grab_button(c, 0, window, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
+            XCB_GRAB_MODE_SYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_BUTTON_INDEX_ANY,
+            XCB_MOD_MASK_ANY);
+        // A press replayed from the area's grab goes straight to the window
+        // beneath, past the window manager's grabs (the click that focuses
+        // a window): where the server has XInput 2, the pointer is held as
+        // it enters instead (CrossingFilter::heldEntry), so that a press
+        // that came with it finds the area gone and goes its usual way.
+        const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &xcb_input_id);
+        if (input && input->present) {
+            const uint32_t entering = XCB_INPUT_XI_EVENT_MASK_ENTER;
+            const uint32_t anyModifier = XCB_INPUT_MODIFIER_MASK_ANY;
+            xcb_discard_reply(c,
+                xcb_input_xi_passive_grab_device(c, XCB_CURRENT_TIME, window, XCB_NONE, 0,
+                    XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_ENTER, XCB_INPUT_GRAB_MODE_22_SYNC,
+                    XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &entering, &anyModifier)
+                    .sequence);
+            CrossingFilter::shared().setInputOpcode(input->major_opcode);
+        }
+    }
+    CrossingFilter::shared().add(
+        window, spec.crossed, spec.pointer, spec.pointer ? decltype(spec.passPress)() : spec.passPress);
     xcb_map_window(c, window);
     xcb_flush(c);
     return std::make_unique<X11HoverArea>(c, window);

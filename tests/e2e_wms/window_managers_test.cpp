@@ -1073,7 +1073,10 @@ class HiddenBarEdge : public ::testing::TestWithParam<WindowManager> { };
 // panel the window manager keeps there; the pointer resting there keeps it.
 // Nothing above that row brings it back, and no window along the edge loses
 // a click to it: a maximised window's last rows, the panel's buttons, a
-// full-screen window, which keeps the edge to itself while in front.
+// full-screen window, which keeps the edge to itself while in front. A tap
+// on that row (the pointer and the press in one step: a touch, a pen, a
+// remote desktop) acts as the same click a moment after the pointer came:
+// beside the bar the window there gets it, under the bar its button acts.
 TEST_P(HiddenBarEdge, ComesBackAtAnySpeedAndTakesNoClickFromTheWindowsThere)
 {
     const WindowManager manager = GetParam();
@@ -1081,17 +1084,22 @@ TEST_P(HiddenBarEdge, ComesBackAtAnySpeedAndTakesNoClickFromTheWindowsThere)
     ASSERT_FALSE(desktop.failed(manager)) << XvfbSession::lastError().toStdString();
     ColouredRoot root;
     movePointer(kAway);
-    // A terminal that reports the clicks it gets: a fixed command of the
-    // test's own, writing what the terminal sends it for each press.
+    // A terminal that reports the clicks it gets, at any column: a fixed
+    // command of the test's own, writing what the terminal sends it for
+    // each press.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString clicks = folder.filePath(QStringLiteral("clicks"));
     Clients clients;
     const auto term = clients.xterm(QStringLiteral("reports clicks"), QStringLiteral("40x5+300+200"),
         { "-e", "/bin/sh", "-c",
-            QStringLiteral("stty raw -echo; printf '\\033[?1000h'; exec cat > '%1'").arg(clicks) });
+            QStringLiteral("stty raw -echo; printf '\\033[?1000h\\033[?1006h'; exec cat > '%1'")
+                .arg(clicks) });
     ASSERT_FALSE(term.id.isEmpty());
-    const auto pressesReported = [&] { return readText(clicks).count(QStringLiteral("\x1b[M")); };
+    const auto pressesReported = [&] {
+        static const QRegularExpression press(QStringLiteral("\x1b\\[<\\d+;\\d+;\\d+M"));
+        return int(readText(clicks).count(press));
+    };
 
     DockRun run;
     DrawnBar bar(run);
@@ -1148,6 +1156,67 @@ TEST_P(HiddenBarEdge, ComesBackAtAnySpeedAndTakesNoClickFromTheWindowsThere)
     EXPECT_FALSE(loggedAfter(run, mark, kBroughtBack))
         << "the pointer on its way to a maximised window's last rows brought the bar back";
     screenshot(QStringLiteral("%1-maximised-last-rows").arg(QLatin1String(nameOf(manager))));
+
+    // Taps on the screen's last row, where the maximised window reaches it
+    // (the window manager's panel lies there elsewhere), each with the bar
+    // hidden and another window active: beside the bar the window gets
+    // them, and is focused, as a click focuses it; the bar comes back as
+    // the pointer brings it.
+    if (window.bottom() == kScreen.bottom()) {
+        const auto tap = [](int x) {
+            xdotool({ "mousemove", QString::number(x), QString::number(kScreen.bottom()), "click", "1" });
+        };
+        const auto other
+            = plainTerminal(clients, QStringLiteral("active elsewhere"), QStringLiteral("20x3+40+40"));
+        ASSERT_FALSE(other.id.isEmpty());
+        QStringList lost;
+        QStringList unfocused;
+        QRect barSeen;
+        for (const int x : { 500, 700, 1400 }) {
+            xdotool({ "windowactivate", "--sync", other.id });
+            ASSERT_TRUE(waitUntil([&] { return activeWindow() == other.id; }));
+            movePointer(kAway);
+            ASSERT_TRUE(waitUntil([&] { return bar.hidden(); }));
+            const qsizetype tapped = run.log().size();
+            const int before = pressesReported();
+            tap(x);
+            if (!waitUntil([&] { return pressesReported() > before; }, std::chrono::seconds(3)))
+                lost << QString::number(x);
+            else if (!waitUntil([&] { return activeWindow() == term.id; }, std::chrono::seconds(2)))
+                unfocused << QString::number(x);
+            EXPECT_TRUE(waitUntil([&] { return loggedAfter(run, tapped, kBroughtBack).has_value(); }))
+                << "a tap at x " << x << " did not bring the bar back";
+            for (const LoggedBarItem& item : loggedBar(run.log()))
+                barSeen |= item.rect;
+        }
+        EXPECT_TRUE(lost.isEmpty()) << "the maximised window got no press from the taps at x "
+                                    << lost.join(QStringLiteral(", ")).toStdString() << "\n"
+                                    << run.log().mid(mark).toStdString();
+        EXPECT_TRUE(unfocused.isEmpty())
+            << "the window manager did not focus the maximised window on the taps at x "
+            << unfocused.join(QStringLiteral(", ")).toStdString();
+        for (const int x : { 500, 700, 1400 })
+            EXPECT_FALSE(x >= barSeen.left() && x <= barSeen.right()) << x << " is under the bar";
+        // Under the bar the terminal's button, the terminal down to its
+        // icon: the tap brings it back.
+        const std::optional<LoggedBarItem> button = waitForWindowButton(run, term.id);
+        ASSERT_TRUE(button) << run.log().toStdString();
+        xdotool({ "windowminimize", "--sync", term.id });
+        const auto minimised = [&] {
+            return property(term.id, QStringLiteral("_NET_WM_STATE"))
+                .contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
+        };
+        ASSERT_TRUE(waitUntil(minimised));
+        movePointer(kAway);
+        ASSERT_TRUE(waitUntil([&] { return bar.hidden(); }));
+        tap(button->rect.center().x());
+        EXPECT_TRUE(waitUntil([&] { return !minimised() && activeWindow() == term.id; }))
+            << "a tap under the terminal's button did not bring it back\n"
+            << run.log().mid(mark).toStdString();
+        screenshot(QStringLiteral("%1-tapped-button").arg(QLatin1String(nameOf(manager))));
+        movePointer(kAway);
+        EXPECT_TRUE(waitUntil([&] { return bar.hidden(); }));
+    }
 
     // The panel's buttons keep their clicks, in the corner too.
     if (manager == WindowManager::icewm) {

@@ -52,6 +52,14 @@ bool InputStrip::place()
         if (self)
             self->crossed(entered);
     };
+    // A touch, a pen or a remote desktop brings the pointer and presses at
+    // once, before the strip could let go of it: the press is the arrival
+    // too, and then goes on to what takes the pointer there with the bar
+    // back (its button, the band under it, or the window or panel beside).
+    area.passPress = [self = QPointer<InputStrip>(this)](const QPoint&) {
+        if (self)
+            self->crossed(true);
+    };
     m_area.reset();
     m_inputRegion = QRegion();
     m_area = platform::createHoverArea(area);

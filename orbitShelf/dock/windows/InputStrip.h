@@ -28,8 +28,11 @@ class HoverArea;
 // however fast it moves, on a panel there or not. Reached, it brings the
 // bar back and takes the pointer no more, so what lies along the edge (a
 // panel's buttons, a maximised window's last row) gets the clicks that
-// follow; the bar then stays while the pointer rests on the strip's reach
-// and hides once it went elsewhere. On the server it takes its screen's
+// follow, and the bar's button or the band under it those under the bar. A
+// press that came with the pointer (a tap) is the arrival too and goes on
+// the same way, as the same click a moment later would. The bar then stays
+// while the pointer rests on the strip's reach and hides once it went
+// elsewhere. On the server it takes its screen's
 // last row of the server's pixels alone, at every scale (a pixel of Qt's
 // there can cover two). A full-screen window in front keeps the edge: the
 // strip steps aside as soon as the platform tells of one (the window gone

@@ -132,6 +132,42 @@ TEST_F(InputStripTest, ReachedItBringsTheDockBackLetsGoAndTellsTheBar)
     EXPECT_FALSE(area->inputRegion.isEmpty()) << "hidden again, the edge brings it back again";
 }
 
+// A tap (a touch, a pen, a remote desktop) brings the pointer and presses at
+// once: the press is the arrival, and goes on to what takes the pointer
+// there once the strip let go (the bar brought back, or a full-screen window
+// in front heard of only then).
+TEST_F(InputStripTest, APressThatCameWithThePointerBringsTheDockBackAndGoesOnBeneath)
+{
+    platform::fake::FakePlatform fake;
+    install(false, &fake);
+    std::unique_ptr<InputStrip> strip = InputStrip::make(state, spec);
+    ASSERT_TRUE(strip);
+    const auto area = areas.alive().front();
+    QStringList left;
+    QObject receiver;
+    QObject::connect(&AutoShowStrips::shared(), &AutoShowStrips::pointerLeft, &receiver,
+        [&](const QString& screenID) { left << screenID; });
+    const QPoint edge(500, 19);
+
+    autoHide(QStringLiteral("true"));
+    showDock(false);
+    ASSERT_TRUE(area->press(edge));
+    EXPECT_TRUE(state.showSpaceDock[kStripScreen]);
+    EXPECT_TRUE(area->inputRegion.isEmpty()) << "the press stays with the strip";
+    EXPECT_EQ(left, QStringList { kStripScreen });
+    EXPECT_FALSE(area->press(edge)) << "a bar that shows leaves the edge to what lies there";
+
+    showDock(false);
+    const quint32 film = fake.addWindow(4242, QStringLiteral("film"), primary);
+    fake.setActiveWindow(film);
+    fake.updateWindow(film, [](platform::ServerWindow& w) { w.fullScreen = true; });
+    ASSERT_FALSE(area->inputRegion.isEmpty()) << "not heard of the film yet";
+    ASSERT_TRUE(area->press(edge));
+    EXPECT_FALSE(state.showSpaceDock[kStripScreen]) << "the bar would stand behind the film";
+    EXPECT_TRUE(area->inputRegion.isEmpty()) << "the film gets the press";
+    platform::uninstall();
+}
+
 TEST_F(InputStripTest, BesideAPanelItTakesOnlyTheScreensLastRowOverThePanel)
 {
     // A taskbar 26 high along the bottom.
