@@ -1,6 +1,8 @@
 #include "platform/x11/PictureWatch.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <xcb/composite.h>
 #include <xcb/damage.h>
@@ -83,13 +85,15 @@ std::unique_ptr<PictureWatch> PictureWatch::start(const QByteArray& display)
     watch->m_x->flush();
 
     // Read as they come on a thread of its own: a window is followed before
-    // it draws however busy the application's thread is.
+    // it draws however busy the application's thread is. It sleeps until the
+    // server sends something or the watch ends.
+    watch->m_wake = ::eventfd(0, EFD_CLOEXEC);
     PictureWatch* self = watch.get();
     watch->m_reader = std::thread([self] {
-        const int fd = xcb_get_file_descriptor(self->m_x->raw());
+        pollfd fds[] { { xcb_get_file_descriptor(self->m_x->raw()), POLLIN, 0 },
+            { self->m_wake, POLLIN, 0 } };
         while (!self->m_stopping.load()) {
-            pollfd p { fd, POLLIN, 0 };
-            ::poll(&p, 1, 100);
+            ::poll(fds, self->m_wake >= 0 ? 2 : 1, self->m_wake >= 0 ? -1 : 100);
             std::lock_guard lock(self->m_mutex);
             self->readEvents();
             if (xcb_connection_has_error(self->m_x->raw()))
@@ -102,8 +106,14 @@ std::unique_ptr<PictureWatch> PictureWatch::start(const QByteArray& display)
 PictureWatch::~PictureWatch()
 {
     m_stopping = true;
+    if (m_wake >= 0) {
+        const quint64 one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
+    }
     if (m_reader.joinable())
         m_reader.join();
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 std::vector<StackedWindow> PictureWatch::stacked()

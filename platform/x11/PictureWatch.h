@@ -68,6 +68,7 @@ private:
     std::map<quint32, quint32> m_clientOf; // frame → its client
     quint8 m_damageNotify = 0;
     std::atomic<bool> m_stopping { false };
+    int m_wake = -1; // ends the reader's wait
     std::thread m_reader;
 };
 
