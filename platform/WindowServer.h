@@ -88,8 +88,13 @@ public:
     virtual std::optional<quint32> activeWindow() = 0;
 
     // The window's current picture (client area, without decoration); absent
-    // for a minimised, unmapped or vanished window.
+    // for a minimised, unmapped or vanished window, and for one that has not
+    // drawn all of it since it was shown (it would hold what the screen
+    // showed there: the desktop, other windows).
     virtual std::optional<QImage> windowImage(quint32 id) = 0;
+    // Pictures will be asked for: the server may start keeping them now, so
+    // that a window shown later is followed from its first picture on.
+    virtual void preparePictures() { }
     // The window's own pictures (_NET_WM_ICON), every size it offers; empty
     // when it has none or is gone. Kept per window until the window changes
     // them.

@@ -127,15 +127,23 @@ void PluginsController::toggleInstall(const QString& name)
             removed = true;
         }
     }
-    if (!removed) {
+    if (!removed)
         m_store.insert(Entity::Plugins, { { kName, name }, { QStringLiteral("installed"), true } });
-        if (name == kPasteboard) {
-            bindPasteboardKey();
-            // H comes with the tool as well, now rather than at the next
-            // start, with the modifier chosen for it.
-            registerToolHotKeys();
-        }
-    } else if (name == kPasteboard) {
+    // The store first: a tool it did not take stays as it was, with its
+    // keys, its pin and its tile (the failure is told as every failed save).
+    if (!m_store.save()) {
+        qCWarning(lcPlugins).noquote()
+            << "the tool" << name << "could not be" << (removed ? "removed" : "installed")
+            << ": the store refused the save";
+        emit changed();
+        return;
+    }
+    if (!removed && name == kPasteboard) {
+        bindPasteboardKey();
+        // H comes with the tool as well, now rather than at the next
+        // start, with the modifier chosen for it.
+        registerToolHotKeys();
+    } else if (removed && name == kPasteboard) {
         // A removed tool holds no key: P would open a history no longer
         // kept, and both keys would stay from every other program.
         releaseToolHotKeys();
@@ -143,10 +151,6 @@ void PluginsController::toggleInstall(const QString& name)
     }
     if (removed)
         takeOffTheBar(name);
-    if (!m_store.save())
-        qCWarning(lcPlugins).noquote()
-            << "the tool" << name << "could not be" << (removed ? "removed" : "installed")
-            << ": the store refused the save";
     emit changed();
 }
 

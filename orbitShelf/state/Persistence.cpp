@@ -65,8 +65,7 @@ QString describe(const QSqlError& error)
     return text;
 }
 
-// What the user is told a failed save lost. The list of installed tools is
-// written only from the settings window's Plugins page, which logs it.
+// What the user is told a failed save lost.
 std::optional<SaveKind> savedAs(Entity entity)
 {
     switch (entity) {
@@ -81,7 +80,7 @@ std::optional<SaveKind> savedAs(Entity entity)
     case Entity::PasteboardCategory:
         return SaveKind::Copies;
     case Entity::Plugins:
-        break;
+        return SaveKind::Tools;
     }
     return std::nullopt;
 }

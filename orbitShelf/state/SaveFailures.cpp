@@ -117,6 +117,10 @@ SaveFailureText saveFailureText(SaveKind kind, SaveCause cause)
         return { QCoreApplication::translate("SaveFailures", "The note could not be saved"),
             why + QLatin1Char(' ')
                 + QCoreApplication::translate("SaveFailures", "Its text stays in the editor.") };
+    case SaveKind::Tools:
+        return { QCoreApplication::translate("SaveFailures", "Installed tools could not be saved"),
+            why + QLatin1Char(' ')
+                + QCoreApplication::translate("SaveFailures", "The tool stays as it was.") };
     }
     return { QString(), why };
 }

@@ -9,7 +9,7 @@
 // A write the user relies on that did not reach the disk: what was not kept,
 // why, and the words the user is told.
 
-enum class SaveKind { Settings, Copies, Pins, Favorites, Notes };
+enum class SaveKind { Settings, Copies, Pins, Favorites, Notes, Tools };
 enum class SaveCause { DiskFull, ReadOnly, HeldByAnother, Other };
 
 // The cause of a failed write by its errno.
@@ -55,5 +55,5 @@ signals:
     void toTell(SaveKind kind, SaveCause cause);
 
 private:
-    std::array<std::optional<SaveCause>, 5> m_failing;
+    std::array<std::optional<SaveCause>, 6> m_failing;
 };

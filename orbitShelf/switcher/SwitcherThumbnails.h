@@ -11,5 +11,7 @@
 QMap<quint32, QImage>& switcherThumbnails();
 // Takes the windows' pictures (only those not kept yet with `onlyMissing`),
 // one window per turn of the event loop, when previews are on; stops while
-// the switcher is up.
+// the switcher is up. A window that gives no picture (one that has not drawn
+// itself yet) is asked again a few times, a second apart; until then it
+// keeps its last picture, or shows its icon.
 void prepareSwitcherThumbnails(bool onlyMissing);

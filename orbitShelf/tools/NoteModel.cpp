@@ -187,13 +187,16 @@ bool NoteModel::storeBeforeReplacing()
     writeDraftText();
     if (saveNote())
         return true;
-    // After this action returns: the alert takes the focus, which closes the
+    // A save the store refused is told by the failed saves' notice, once
+    // while it lasts; an alert as well would say the same twice.
+    if (SaveFailures::shared().failing(SaveKind::Notes))
+        return false;
+    // Nothing told it (the store could not even be read): an alert, after
+    // this action returns, as the alert takes the focus, which closes the
     // panel that hosts the notes, and with it this model.
-    const QString why
-        = saveCauseSentence(SaveFailures::shared().failing(SaveKind::Notes).value_or(SaveCause::Other));
-    QTimer::singleShot(0, QCoreApplication::instance(), [why] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
         showAlert(QCoreApplication::translate("NoteView", "The note could not be saved."),
-            why + QLatin1Char(' ')
+            saveCauseSentence(SaveCause::Other) + QLatin1Char(' ')
                 + QCoreApplication::translate("NoteView", "Its text stays in the editor."));
     });
     return false;

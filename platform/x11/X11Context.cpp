@@ -134,6 +134,12 @@ bool X11Context::ensureComposite()
         auto version = batch.get<xcb_composite_query_version_reply_t>(cookie);
         if (!version)
             return;
+        // The watch redirects on its own connection, noting what of each
+        // picture the screen gave, and follows them from then on.
+        if ((m_pictureWatch = PictureWatch::start(m_display))) {
+            m_composite = true;
+            return;
+        }
         // Automatic redirection keeps every window's picture in its own
         // pixmap (also while covered) and leaves the screen as it was; any
         // number of clients may ask for it.
@@ -142,6 +148,11 @@ bool X11Context::ensureComposite()
         m_composite = true;
     });
     return m_composite;
+}
+
+bool X11Context::pictureIsOwn(xcb_window_t top, const QRect& part)
+{
+    return !m_pictureWatch || m_pictureWatch->isOwn(top, part);
 }
 
 std::optional<std::vector<QImage>> X11Context::cachedIcons(xcb_window_t window)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/x11/PictureWatch.h"
 #include "platform/x11/XConnection.h"
 
 #include <QByteArray>
@@ -40,8 +41,13 @@ public:
     void drainEvents();
 
     // Redirects the root's children for Composite once; false when the
-    // server has no Composite.
+    // server has no Composite. Pictures are asked for from then on.
     bool ensureComposite();
+    // Whether `part` (in the coordinates of `top`, a child of the root) of a
+    // redirected window's picture is what the window drew, not what the
+    // screen showed when the picture was made. True where the server cannot
+    // tell (no DAMAGE extension), as before.
+    bool pictureIsOwn(xcb_window_t top, const QRect& part);
 
     // Windows' own pictures as last read (see WindowServer::windowIcons); the
     // window event reader (X11EventHub) forgets a window's when the window
@@ -67,6 +73,7 @@ private:
     std::mutex m_eventMutex;
     std::once_flag m_compositeOnce;
     bool m_composite = false;
+    std::unique_ptr<PictureWatch> m_pictureWatch;
     std::mutex m_iconMutex;
     std::map<xcb_window_t, std::vector<QImage>> m_icons;
     std::mutex m_classMutex;

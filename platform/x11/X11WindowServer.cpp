@@ -120,6 +120,10 @@ std::optional<QImage> X11WindowServer::windowImage(quint32 id)
         return std::nullopt;
     const int offsetX = w->client.x() - (geometry->x + geometry->border_width);
     const int offsetY = w->client.y() - (geometry->y + geometry->border_width);
+    // A picture the window has not drawn yet holds what the screen showed
+    // when it was made (the desktop, other windows): none is better.
+    if (!m_ctx->pictureIsOwn(top, QRect(offsetX, offsetY, w->client.width(), w->client.height())))
+        return std::nullopt;
 
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     auto nameCookie = xcb_composite_name_window_pixmap_checked(c, top, pixmap);

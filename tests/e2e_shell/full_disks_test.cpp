@@ -103,7 +103,8 @@ TEST(FullDisks, EachFailedSaveIsToldOnceAndQuitSaysWhatIsLost)
         file.write(settings);
     }
     ASSERT_GT(run.start(), 0);
-    ASSERT_TRUE(installTools(run, { "Note", "Pasteboard" })) << run.log().toStdString();
+    // Both pinned: the clipboard's tile is the one a failed Remove must leave.
+    ASSERT_TRUE(installTools(run, { "Note", "Pasteboard" }, true)) << run.log().toStdString();
     ASSERT_TRUE(openNotes(run, 0)) << run.log().toStdString();
     const QString draft = QStringLiteral("kept once");
     xdotool({ "type", "--delay", "1", draft });
@@ -176,6 +177,77 @@ TEST(FullDisks, EachFailedSaveIsToldOnceAndQuitSaysWhatIsLost)
     EXPECT_TRUE(waitUntil([&] { return dropped() == 2; })) << run.log().mid(copied).toStdString();
     EXPECT_EQ(toldSince(copied, copiesLost), 1);
     EXPECT_EQ(toldSince(full, settingsLost), 1) << "the note's settings write failed as well, unsaid";
+
+    // Installing and removing tools on the full store: refused, said, and
+    // nothing changes; a save that works in between makes it said again.
+    const QString toolsLost = QStringLiteral("Installed tools could not be saved / The disk is full.");
+    const qsizetype plugins = run.log().size();
+    const std::optional<QRect> pluginsTab = openSettingsTab(run, QStringLiteral("Plugins"), plugins, 0);
+    ASSERT_TRUE(pluginsTab) << run.log().mid(plugins).toStdString();
+    const auto toolTiles = [&run] {
+        int tiles = 0;
+        for (const LoggedBarItem& item : loggedBar(run.log()))
+            tiles += item.kind == LoggedBarItem::tool;
+        return tiles;
+    };
+    const int tiles = toolTiles();
+    EXPECT_EQ(tiles, 2) << run.log().toStdString();
+    // The tool's cell clicked until the page shows its detail.
+    const auto choose = [&](const QString& tool) {
+        std::optional<PluginDetail> detail;
+        const QString cellLine = QStringLiteral("plugins cell %1 at ").arg(tool);
+        waitUntil([&] {
+            const qsizetype chosen = run.log().size();
+            std::optional<QRect> cell = loggedRectIn(run.log().mid(plugins), cellLine);
+            click(cell ? cell->center() : pluginsTab->center());
+            return waitUntil(
+                [&] {
+                    return cell && (detail = loggedPluginDetail(run.log().mid(chosen), tool)).has_value();
+                },
+                std::chrono::milliseconds(1500));
+        });
+        return detail;
+    };
+    // One click on its button; what the page shows after it.
+    const auto press = [&](const QString& tool, const PluginDetail& shown) {
+        const qsizetype clicked = run.log().size();
+        click(shown.buttonAt.center());
+        std::optional<PluginDetail> after;
+        waitUntil([&] { return (after = loggedPluginDetail(run.log().mid(clicked), tool)).has_value(); });
+        return after;
+    };
+
+    std::optional<PluginDetail> pomodoro = choose(QStringLiteral("Pomodoro"));
+    ASSERT_TRUE(pomodoro && pomodoro->button == QLatin1String("Install"))
+        << run.log().mid(plugins).toStdString();
+    pomodoro = press(QStringLiteral("Pomodoro"), *pomodoro);
+    EXPECT_TRUE(waitUntil([&] { return toldSince(plugins, toolsLost) == 1; }))
+        << run.log().mid(plugins).toStdString();
+    ASSERT_TRUE(pomodoro);
+    EXPECT_EQ(pomodoro->button, QStringLiteral("Install"));
+    storeDisk->makeRoom();
+    pomodoro = press(QStringLiteral("Pomodoro"), *pomodoro);
+    ASSERT_TRUE(pomodoro && pomodoro->button == QLatin1String("Remove"))
+        << run.log().mid(plugins).toStdString();
+    storeDisk->fill();
+
+    std::optional<PluginDetail> clipboard = choose(QStringLiteral("Pasteboard"));
+    ASSERT_TRUE(clipboard && clipboard->button == QLatin1String("Remove") && clipboard->pinned)
+        << run.log().mid(plugins).toStdString();
+    const qsizetype removing = run.log().size();
+    clipboard = press(QStringLiteral("Pasteboard"), *clipboard);
+    EXPECT_TRUE(waitUntil([&] { return toldSince(plugins, toolsLost) == 2; }))
+        << run.log().mid(plugins).toStdString();
+    ASSERT_TRUE(clipboard);
+    EXPECT_EQ(clipboard->button, QStringLiteral("Remove"));
+    EXPECT_TRUE(clipboard->pinned) << "Pin On Dock stays ticked";
+    EXPECT_FALSE(waitUntil([&] { return toolTiles() != tiles; }, std::chrono::seconds(2)))
+        << "the clipboard's tile stays on the bar\n"
+        << run.log().mid(removing).toStdString();
+    for (const QString& window : visibleWindowsNamed(QStringLiteral("OrbitShelf Settings")))
+        runTool(QStringLiteral("wmctrl"), { "-i", "-c", window });
+    ASSERT_TRUE(
+        waitUntil([] { return visibleWindowsNamed(QStringLiteral("OrbitShelf Settings")).isEmpty(); }));
 
     // Quit, with the settings unwritable, says so before it ends.
     const qsizetype quitting = run.log().size();

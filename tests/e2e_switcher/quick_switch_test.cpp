@@ -632,6 +632,41 @@ QImage screenshot(const QString& path)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
+// Previews on, as a user turns them on: the General page's switch, "Don't
+// show Preview" unticked; the settings window closed again.
+::testing::AssertionResult turnPreviewsOn(const DockRun& run)
+{
+    if (!chooseBarMenuItem(run, QStringLiteral("Settings")))
+        return ::testing::AssertionFailure() << "Settings did not open";
+    std::optional<QRect> tab, toggle;
+    if (!waitUntil(
+            [&] { return (tab = run.loggedRect(QStringLiteral("settings tab General at "))).has_value(); }))
+        return ::testing::AssertionFailure() << "no General tab";
+    if (!waitUntil([&] {
+            click(tab->center());
+            return waitUntil(
+                [&] {
+                    return (toggle
+                        = run.loggedRect(QStringLiteral("general page switch disablePreview \\w+ at ")))
+                        .has_value();
+                },
+                std::chrono::milliseconds(700));
+        }))
+        return ::testing::AssertionFailure() << "no preview switch";
+    if (run.log().contains(QLatin1String("general page switch disablePreview on at"))) {
+        click(toggle->center());
+        if (!waitUntil([&] {
+                return readText(run.configHome() + QStringLiteral("/orbitShelf/orbitShelf.conf"))
+                    .contains(QLatin1String("disablePreview=false"));
+            }))
+            return ::testing::AssertionFailure() << "previews stayed off";
+    }
+    runTool(QStringLiteral("wmctrl"), { "-c", "OrbitShelf Settings" });
+    if (!waitUntil([] { return visibleWindowsNamed(QStringLiteral("OrbitShelf Settings")).isEmpty(); }))
+        return ::testing::AssertionFailure() << "the settings window stayed open";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(Drawing, NoCompositorAndPreviewsAtTwelveThirtyTwoAndAHundredWindows)
@@ -661,32 +696,7 @@ TEST(Drawing, NoCompositorAndPreviewsAtTwelveThirtyTwoAndAHundredWindows)
     };
     openUpTo(12);
 
-    // Previews on, as a user turns them on: the General page's switch.
-    ASSERT_TRUE(chooseBarMenuItem(run, QStringLiteral("Settings")));
-    std::optional<QRect> tab, toggle;
-    ASSERT_TRUE(waitUntil(
-        [&] { return (tab = run.loggedRect(QStringLiteral("settings tab General at "))).has_value(); }));
-    ASSERT_TRUE(waitUntil([&] {
-        click(tab->center());
-        return waitUntil(
-            [&] {
-                return (
-                    toggle = run.loggedRect(QStringLiteral("general page switch disablePreview \\w+ at ")))
-                    .has_value();
-            },
-            std::chrono::milliseconds(700));
-    })) << run.log().toStdString();
-    // "Don't show Preview" ticked: untick it.
-    if (run.log().contains(QLatin1String("general page switch disablePreview on at"))) {
-        click(toggle->center());
-        ASSERT_TRUE(waitUntil([&] {
-            return readText(run.configHome() + QStringLiteral("/orbitShelf/orbitShelf.conf"))
-                .contains(QLatin1String("disablePreview=false"));
-        }));
-    }
-    runTool(QStringLiteral("wmctrl"), { "-c", "OrbitShelf Settings" });
-    ASSERT_TRUE(
-        waitUntil([] { return visibleWindowsNamed(QStringLiteral("OrbitShelf Settings")).isEmpty(); }));
+    ASSERT_TRUE(turnPreviewsOn(run)) << run.log().toStdString();
 
     // Kept after a failing run to look at; named for this process, so that
     // two runs at once do not compare each other's pictures.
@@ -766,6 +776,69 @@ TEST(Drawing, NoCompositorAndPreviewsAtTwelveThirtyTwoAndAHundredWindows)
         EXPECT_TRUE(waitUntil([] { return !switcherShown(); }))
             << count << run.log().right(6000).toStdString();
     }
+}
+
+// A program that paints late (GTK, a browser) has, until it paints, a picture
+// made of what the screen showed where it opened: meanwhile the switcher
+// shows its icon, never the desktop, and its own picture once it painted.
+TEST(Drawing, AWindowThatPaintsLateShowsItsIconUntilItPaintsNeverTheDesktop)
+{
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    ASSERT_FALSE(waitForWindow(QStringLiteral("orbitShelf dock")).isEmpty());
+    // A colour no icon or window here has.
+    const QRgb desktop = qRgb(0x20, 0xa0, 0x40), painted = qRgb(0xc0, 0x30, 0x90);
+    runTool(QStringLiteral("xsetroot"), { "-solid", "#20a040" });
+    ASSERT_TRUE(turnPreviewsOn(run)) << run.log().toStdString();
+    Clients clients;
+    ASSERT_FALSE(
+        clients.xterm(QStringLiteral("late neighbour"), QStringLiteral("40x5+900+500")).id.isEmpty());
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("late.log"));
+    const auto late = clients.own(QStringLiteral("late"), QStringLiteral("late painter"), log,
+        QStringLiteral("late painter"), { QStringLiteral("6000") });
+    ASSERT_FALSE(late.id.isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        for (const LoggedBarItem& item : loggedBar(run.log()))
+            if (item.window == late.id)
+                return true;
+        return false;
+    })) << run.log().toStdString();
+    ASSERT_FALSE(readText(log).contains(QLatin1String("painted"))) << "painted before the switcher was up";
+
+    const QString shot = dir.filePath(QStringLiteral("switcher.png"));
+    // Pixels of `colour` in the switcher's panel, once it shows (inside its
+    // round corners, where the desktop shows through).
+    const auto heldFor = [&](QRgb colour, const std::function<bool(int)>& enough) {
+        const qsizetype shown = run.log().count(QLatin1String("switcher shown at"));
+        xdotool({ "keydown", "alt", "key", "Tab" });
+        bool held = waitUntil([&] { return run.log().count(QLatin1String("switcher shown at")) > shown; });
+        std::optional<QRect> frame = run.loggedRect(QStringLiteral("switcher shown at QRect\\("));
+        if (frame)
+            frame = frame->adjusted(24, 24, -24, -24);
+        held = held && frame
+            && waitUntil(
+                [&] {
+                    const QImage screen = screenshot(shot);
+                    int count = 0;
+                    for (int y = frame->top(); y <= frame->bottom(); ++y)
+                        for (int x = frame->left(); x <= frame->right(); ++x)
+                            count += (screen.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+                    return enough(count);
+                },
+                std::chrono::seconds(3));
+        xdotool({ "keyup", "alt" });
+        waitUntil([] { return !switcherShown(); });
+        return held;
+    };
+    EXPECT_TRUE(heldFor(desktop, [](int count) { return count == 0; }))
+        << "the late window's cell showed the desktop";
+    ASSERT_TRUE(waitUntil(
+        [&] { return readText(log).contains(QLatin1String("painted")); }, std::chrono::seconds(10)));
+    // Asked again a second later: its own picture.
+    EXPECT_TRUE(waitUntil([&] { return heldFor(painted, [](int count) { return count > 500; }); },
+        std::chrono::seconds(15), std::chrono::milliseconds(500)))
+        << run.log().right(4000).toStdString();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/fake/FakeHotKeys.h"
 #include "platform/fake/FakeServices.h"
 #include "state/AppState.h"
+#include "state/SaveFailures.h"
 #include "state/ShownTexts.h"
 #include "state/UserDefaults.h"
 #include "switcher/Hotkey.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -324,6 +327,67 @@ TEST_F(PluginListTest, RemoveTakesTheToolOffTheBarAndClosesItsPanel)
     EXPECT_FALSE(page.pinSwitch().enabled) << "a removed tool is pinned again only after Install";
     EXPECT_FALSE(state.popups[Tool::Pomodoro]) << "its open panel closes";
     EXPECT_GE(published.count, 1) << "the bar hears it and drops the tile";
+}
+
+// The store's folder full or held: a Remove that did not happen leaves the
+// tool as it was, with its keys, its pin and its panel; an Install that did
+// not happen binds nothing. Said as every failed save, once while it lasts.
+TEST_F(PluginListTest, AnInstallOrRemoveTheStoreRefusesChangesNothingAndIsToldOnce)
+{
+    CustomSettings().setPinedPlugins({ { "Pasteboard", "true" } });
+    PluginsController page(state, *store);
+    page.toggleInstall(QStringLiteral("Pasteboard"));
+    ASSERT_EQ(hotKeys.active().size(), 2u);
+    page.appear();
+    ASSERT_TRUE(page.pinPlugin());
+    state.popups[Tool::Pasteboard] = true;
+
+    SaveFailures::shared().succeeded(SaveKind::Tools);
+    std::vector<SaveKind> told;
+    const QMetaObject::Connection heard = QObject::connect(&SaveFailures::shared(), &SaveFailures::toTell,
+        [&](SaveKind kind, SaveCause) { told.push_back(kind); });
+    // Another connection, as a full disk refuses every write of the table.
+    const auto onTheSide = [this](const QString& form) {
+        bool done = true;
+        {
+            QSqlDatabase other
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refusing"));
+            other.setDatabaseName(dir.filePath(QStringLiteral("Favorite.sqlite")));
+            done = other.open();
+            QSqlQuery q(other);
+            for (const char* when : { "INSERT", "DELETE" })
+                done = done && q.exec(form.arg(QLatin1String(when)));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("refusing"));
+        return done;
+    };
+    ASSERT_TRUE(onTheSide(QStringLiteral(
+        "CREATE TRIGGER refuse_%1 BEFORE %1 ON \"Plugins\" BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+
+    page.toggleInstall(QStringLiteral("Pasteboard"));
+    EXPECT_EQ(records(QStringLiteral("Pasteboard")), 1);
+    EXPECT_TRUE(state.isPluginInstalled(QStringLiteral("Pasteboard")));
+    EXPECT_EQ(page.installButtonTitle(), QStringLiteral("Remove"));
+    EXPECT_EQ(CustomSettings().pinedPlugins(), (StringMap { { "Pasteboard", "true" } })) << "the tile stays";
+    EXPECT_TRUE(page.pinPlugin());
+    EXPECT_TRUE(state.popups[Tool::Pasteboard]) << "its panel stays open";
+    EXPECT_EQ(hotKeys.active().size(), 2u) << "its keys stay bound";
+
+    page.selectPlugin(QStringLiteral("Pomodoro"));
+    page.toggleInstall(QStringLiteral("Pomodoro"));
+    EXPECT_EQ(records(QStringLiteral("Pomodoro")), 0);
+    EXPECT_FALSE(state.isPluginInstalled(QStringLiteral("Pomodoro")));
+    EXPECT_EQ(page.installButtonTitle(), QStringLiteral("Install"));
+    EXPECT_EQ(told, std::vector<SaveKind> { SaveKind::Tools }) << "once while it lasts";
+
+    // Room again: the same Remove works and takes everything with it.
+    ASSERT_TRUE(onTheSide(QStringLiteral("DROP TRIGGER refuse_%1")));
+    page.toggleInstall(QStringLiteral("Pasteboard"));
+    EXPECT_EQ(records(QStringLiteral("Pasteboard")), 0);
+    EXPECT_TRUE(CustomSettings().pinedPlugins().isEmpty());
+    EXPECT_TRUE(hotKeys.active().empty());
+    EXPECT_FALSE(SaveFailures::shared().failing(SaveKind::Tools));
+    QObject::disconnect(heard);
 }
 
 // A user who picks the clipboard window's key before installing the tool:

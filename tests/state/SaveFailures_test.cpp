@@ -81,6 +81,8 @@ TEST(SaveFailureTexts, EachKindNamesWhatWasNotKeptAndEachCauseWhy)
             "Another program holds the store. The change was not kept." },
         { SaveKind::Notes, SaveCause::Other, "The note could not be saved",
             "The file could not be written. Its text stays in the editor." },
+        { SaveKind::Tools, SaveCause::DiskFull, "Installed tools could not be saved",
+            "The disk is full. The tool stays as it was." },
     };
     for (const Row& row : rows) {
         const SaveFailureText text = saveFailureText(row.kind, row.cause);

@@ -668,6 +668,34 @@ inline ::testing::AssertionResult chooseShortcut(
     return ::testing::AssertionSuccess();
 }
 
+// What the Plugins page's detail shows for `tool`: the button's title and the
+// pin switch's state, the newest in `log`, with their places; nothing when
+// `log` shows no detail of it.
+struct PluginDetail {
+    QString button;
+    QRect buttonAt;
+    bool pinned = false;
+    QRect pinAt;
+};
+inline std::optional<PluginDetail> loggedPluginDetail(const QString& log, const QString& tool)
+{
+    const QString name = QRegularExpression::escape(tool);
+    const std::optional<QRect> button
+        = loggedRectIn(log, QStringLiteral("plugins install button \\w+ for %1 at ").arg(name));
+    const std::optional<QRect> pinAt
+        = loggedRectIn(log, QStringLiteral("plugins pin switch \\w+ for %1 at ").arg(name));
+    if (!button || !pinAt)
+        return std::nullopt;
+    QRegularExpressionMatch title, pinned;
+    const QRegularExpression titleLine(QStringLiteral("plugins install button (\\w+) for %1 at ").arg(name));
+    for (auto it = titleLine.globalMatch(log); it.hasNext();)
+        title = it.next();
+    const QRegularExpression pinLine(QStringLiteral("plugins pin switch (\\w+) for %1 at ").arg(name));
+    for (auto it = pinLine.globalMatch(log); it.hasNext();)
+        pinned = it.next();
+    return PluginDetail { title.captured(1), *button, pinned.captured(1) == QLatin1String("on"), *pinAt };
+}
+
 // As a user installs built-in tools: "Settings" from the main button's
 // menu, "Plugins", then each tool's cell and "Install", until the page
 // offers "Remove"; with `pin`, the tool's pin switch turned on as well, which
@@ -681,33 +709,8 @@ inline ::testing::AssertionResult installTools(const DockRun& run, const QString
     const std::optional<QRect> tab = openSettingsTab(run, QStringLiteral("Plugins"), from, barFrom);
     if (!tab)
         return ::testing::AssertionFailure() << "the Plugins tab did not open";
-    // What the page's detail shows for `tool`: the button's title and the pin
-    // switch's state, the newest logged after `mark`, with their places.
-    struct Detail {
-        QString button;
-        QRect buttonAt;
-        bool pinned = false;
-        QRect pinAt;
-    };
-    const auto detailOf = [&](const QString& tool, qsizetype mark) -> std::optional<Detail> {
-        const QString log = since(mark);
-        const QString name = QRegularExpression::escape(tool);
-        const std::optional<QRect> button
-            = loggedRectIn(log, QStringLiteral("plugins install button \\w+ for %1 at ").arg(name));
-        const std::optional<QRect> pinAt
-            = loggedRectIn(log, QStringLiteral("plugins pin switch \\w+ for %1 at ").arg(name));
-        if (!button || !pinAt)
-            return std::nullopt;
-        QRegularExpressionMatch title, pinned;
-        const QRegularExpression titleLine(
-            QStringLiteral("plugins install button (\\w+) for %1 at ").arg(name));
-        for (auto it = titleLine.globalMatch(log); it.hasNext();)
-            title = it.next();
-        const QRegularExpression pinLine(QStringLiteral("plugins pin switch (\\w+) for %1 at ").arg(name));
-        for (auto it = pinLine.globalMatch(log); it.hasNext();)
-            pinned = it.next();
-        return Detail { title.captured(1), *button, pinned.captured(1) == QLatin1String("on"), *pinAt };
-    };
+    const auto detailOf
+        = [&](const QString& tool, qsizetype mark) { return loggedPluginDetail(since(mark), tool); };
 
     for (const QString& tool : tools) {
         const QString cellLine = QStringLiteral("plugins cell %1 at ").arg(QRegularExpression::escape(tool));
@@ -723,7 +726,7 @@ inline ::testing::AssertionResult installTools(const DockRun& run, const QString
             return ::testing::AssertionFailure() << "no cell of " << tool.toStdString() << " showed";
         // Choosing a tool twice does no harm: the cell is clicked until the
         // detail shows it.
-        std::optional<Detail> detail;
+        std::optional<PluginDetail> detail;
         qsizetype chosen = 0;
         if (!waitUntil([&] {
                 chosen = run.log().size();

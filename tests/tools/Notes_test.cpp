@@ -1,6 +1,7 @@
 #include "network/FeatureViewTracker.h"
 #include "state/Alerts.h"
 #include "state/AppState.h"
+#include "state/SaveFailures.h"
 #include "tests/support/TempStores.h"
 #include "tools/NoteView.h"
 
@@ -297,11 +298,15 @@ TEST_F(Notes, ANewKeyIsNeverOneAlreadyStored)
     EXPECT_EQ(notes()[1].text("id"), "BBBBBB");
 }
 
-TEST_F(Notes, ADraftTheStoreRefusesStaysInTheEditor)
+TEST_F(Notes, ADraftTheStoreRefusesStaysInTheEditorAndIsToldOnce)
 {
     addNote("stored", "AAAAAA");
     NoteView view(state, *store);
     view.show();
+    SaveFailures::shared().succeeded(SaveKind::Notes);
+    int told = 0;
+    const QMetaObject::Connection heard = QObject::connect(&SaveFailures::shared(), &SaveFailures::toTell,
+        [&](SaveKind kind, SaveCause) { told += kind == SaveKind::Notes; });
     refuseNoteChanges();
     type(view, "precious");
 
@@ -309,14 +314,16 @@ TEST_F(Notes, ADraftTheStoreRefusesStaysInTheEditor)
     QCoreApplication::processEvents();
     EXPECT_EQ(view.editor()->toPlainText(), "precious");
     EXPECT_EQ(state.note.content(), "precious");
-    EXPECT_EQ(alerts, QStringList { "The note could not be saved." });
 
     view.model().openNote(notes()[0]);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.editor()->toPlainText(), "precious");
     EXPECT_EQ(state.note.id(), "");
-    EXPECT_EQ(alerts.size(), 2);
     EXPECT_EQ(notes().size(), 1u);
+    EXPECT_EQ(told, 1) << "the failed saves' notice, once while it lasts";
+    EXPECT_EQ(alerts, QStringList()) << "no alert saying the same again";
+    QObject::disconnect(heard);
+    SaveFailures::shared().succeeded(SaveKind::Notes);
 }
 
 } // namespace

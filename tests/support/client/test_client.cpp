@@ -4,6 +4,9 @@
 //   test_client asks <title> <log>                      answers WM_DELETE_WINDOW with a "Save changes?"
 //   window test_client many <title> <log> <count>              maps "<title> 1" … "<title> <count>" at once
 //   test_client keys <title> <log>                      logs every key pressed in it: "key <symbol> <state>"
+//   test_client late <title> <log> <delay ms>           a window with no background that paints itself
+//                                                       (magenta) only <delay ms> after it is mapped, then
+//                                                       at each Expose, as a slow program does: "painted"
 //   test_client reuse <title> <log> <class> <class 2> [another-process]
 //                                                       a window of <class>; on SIGUSR1 it disconnects,
 //                                                       connects again and maps "<title> again" of
@@ -84,14 +87,15 @@ struct Client {
     xcb_atom_t protocols = 0, deleteWindow = 0, netName = 0, utf8 = 0, netPid = 0, netIcon = 0;
 
     xcb_window_t open(const std::string& title, int x, int y, const std::string& className, bool withIcon,
-        bool keys = false)
+        bool keys = false, bool late = false)
     {
         const xcb_window_t w = xcb_generate_id(c);
-        const uint32_t values[] = { screen->white_pixel,
-            XCB_EVENT_MASK_STRUCTURE_NOTIFY | (keys ? uint32_t(XCB_EVENT_MASK_KEY_PRESS) : 0u) };
+        const uint32_t values[] = { late ? uint32_t(XCB_BACK_PIXMAP_NONE) : screen->white_pixel,
+            XCB_EVENT_MASK_STRUCTURE_NOTIFY | (keys ? uint32_t(XCB_EVENT_MASK_KEY_PRESS) : 0u)
+                | (late ? uint32_t(XCB_EVENT_MASK_EXPOSURE) : 0u) };
         xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, int16_t(x), int16_t(y), 300, 120, 0,
-            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
-            values);
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+            (late ? XCB_CW_BACK_PIXMAP : XCB_CW_BACK_PIXEL) | XCB_CW_EVENT_MASK, values);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
             uint32_t(title.size()), title.data());
         xcb_change_property(
@@ -174,6 +178,7 @@ int main(int argc, char** argv)
     const bool many = mode == "many";
     const bool keys = mode == "keys";
     const bool reuse = mode == "reuse";
+    const bool late = mode == "late";
     if (reuse && argc < 6)
         return 2;
     const bool anotherProcess = reuse && argc > 6 && std::string(argv[6]) == "another-process";
@@ -184,9 +189,22 @@ int main(int argc, char** argv)
         : many                           ? "manywindows"
         : keys                           ? "keysclient"
         : reuse                          ? argv[4]
+        : late                           ? "lateclient"
                                          : "askingclient";
     std::vector<xcb_window_t> windows { client.open(
-        second || many ? title + " 1" : title, 80, 80, className, withIcon, keys) };
+        second || many ? title + " 1" : title, 80, 80, className, withIcon, keys, late) };
+    long long paintAt = -1;
+    xcb_gcontext_t paint = 0;
+    const auto fill = [&] {
+        const xcb_rectangle_t all { 0, 0, 300, 120 };
+        xcb_poly_fill_rectangle(client.c, windows.front(), paint, 1, &all);
+        xcb_flush(client.c);
+    };
+    if (late) {
+        paint = xcb_generate_id(client.c);
+        const uint32_t magenta = 0xC03090;
+        xcb_create_gc(client.c, paint, windows.front(), XCB_GC_FOREGROUND, &magenta);
+    }
     for (int i = 2; many && i <= delay; ++i)
         windows.push_back(
             client.open(title + " " + std::to_string(i), 80 + 8 * i, 80 + 4 * i, className, false));
@@ -199,6 +217,10 @@ int main(int argc, char** argv)
             if (type == XCB_MAP_NOTIFY) {
                 const auto* m = reinterpret_cast<xcb_map_notify_event_t*>(ev);
                 logLine("mapped " + std::to_string(m->window) + " " + std::to_string(nowMs()));
+                if (late && paintAt < 0)
+                    paintAt = nowMs() + delay;
+            } else if (type == XCB_EXPOSE && late && paintAt == 0) {
+                fill();
             } else if (type == XCB_KEY_PRESS) {
                 const auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
                 logLine("key " + client.symbolOf(k->detail) + " " + std::to_string(k->state));
@@ -266,6 +288,16 @@ int main(int argc, char** argv)
             continue;
         }
         int timeout = -1;
+        if (paintAt > 0) {
+            const long long left = paintAt - nowMs();
+            if (left <= 0) {
+                paintAt = 0;
+                fill();
+                logLine("painted");
+                continue;
+            }
+            timeout = int(left);
+        }
         if (secondAt >= 0 && windows.size() == 1) {
             const long long left = secondAt - nowMs();
             if (left <= 0) {
