@@ -333,20 +333,31 @@ std::optional<SettledBar> settledBar(
     const DockRun& run, std::chrono::milliseconds timeout = std::chrono::seconds(10))
 {
     SettledBar bar;
-    bar.dock = waitForWindow(QStringLiteral("orbitShelf dock"));
-    if (bar.dock.isEmpty())
+    if (waitForWindow(QStringLiteral("orbitShelf dock")).isEmpty())
         return std::nullopt;
     SettledBar before;
     const bool settled = waitUntil(
         [&] {
-            before = std::exchange(
-                bar, SettledBar { {}, bar.dock, windowGeometry(bar.dock), bottomReserve(bar.dock) });
-            for (const LoggedBarItem& item : loggedBar(run.log()))
+            // While the bar is rebuilt the leaving dock window stands until
+            // its successor shows, already reserving what the successor
+            // will: a bar is settled once the newest dock window shows, alone
+            // and twice the same.
+            const QString log = run.log();
+            const QStringList docks = visibleWindowsNamed(QStringLiteral("orbitShelf dock"));
+            if (docks.size() != 1
+                || log.lastIndexOf(QLatin1String("its bar shows"))
+                    < log.lastIndexOf(QLatin1String("dock window for"))) {
+                bar = {};
+                return false;
+            }
+            const QString dock = docks.front();
+            before = std::exchange(bar, SettledBar { {}, dock, windowGeometry(dock), bottomReserve(dock) });
+            for (const LoggedBarItem& item : loggedBar(log))
                 if (item.kind == LoggedBarItem::mainButton)
                     bar.mainButton = item.rect;
-            return bar.reserve > 0 && !bar.mainButton.isNull() && bar.mainButton == before.mainButton
-                && bar.dockAt == before.dockAt && bar.reserve == before.reserve
-                && bar.dockAt.contains(bar.mainButton);
+            return dock == before.dock && bar.reserve > 0 && !bar.mainButton.isNull()
+                && bar.mainButton == before.mainButton && bar.dockAt == before.dockAt
+                && bar.reserve == before.reserve && bar.dockAt.contains(bar.mainButton);
         },
         timeout, std::chrono::milliseconds(200));
     return settled ? std::optional(bar) : std::nullopt;
