@@ -55,6 +55,13 @@ protected:
         services.dockWindowHints.watchWindowInFront = front.watch();
         platform::install(std::move(services));
     }
+    // The screens the bar hears the pointer left the strip of, from now on.
+    QStringList& pointerLeft()
+    {
+        QObject::connect(&AutoShowStrips::shared(), &AutoShowStrips::pointerLeft, &m_receiver,
+            [this](const QString& screenID) { m_left << screenID; });
+        return m_left;
+    }
     void autoHide(const QString& entry)
     {
         state.settings.setAutoHideSpaceDock({ { kStripScreen, entry } });
@@ -71,6 +78,10 @@ protected:
     std::pair<QRegion, QRegion> shape; // the last set on a window of ours, on the root: input, shown
     QRect primary;
     DockWindowSpec spec;
+
+private:
+    QObject m_receiver;
+    QStringList m_left;
 };
 
 TEST_F(InputStripTest, TakesTheEdgeRowOnlyWhileItsDockIsHidden)
@@ -109,10 +120,7 @@ TEST_F(InputStripTest, ReachedItBringsTheDockBackLetsGoAndTellsTheBar)
     std::unique_ptr<InputStrip> strip = InputStrip::make(state, spec);
     ASSERT_TRUE(strip);
     const auto area = areas.alive().front();
-    QStringList left;
-    QObject receiver;
-    QObject::connect(&AutoShowStrips::shared(), &AutoShowStrips::pointerLeft, &receiver,
-        [&](const QString& screenID) { left << screenID; });
+    QStringList& left = pointerLeft();
 
     autoHide(QStringLiteral("true"));
     showDock(false);
@@ -143,10 +151,7 @@ TEST_F(InputStripTest, APressThatCameWithThePointerBringsTheDockBackAndGoesOnBen
     std::unique_ptr<InputStrip> strip = InputStrip::make(state, spec);
     ASSERT_TRUE(strip);
     const auto area = areas.alive().front();
-    QStringList left;
-    QObject receiver;
-    QObject::connect(&AutoShowStrips::shared(), &AutoShowStrips::pointerLeft, &receiver,
-        [&](const QString& screenID) { left << screenID; });
+    QStringList& left = pointerLeft();
     const QPoint edge(500, 19);
 
     autoHide(QStringLiteral("true"));
@@ -268,10 +273,7 @@ TEST_F(InputStripTest, AStripWindowTakesOnlyTheEdgeRowWhileItsDockIsHiddenAndNoF
 {
     const QRect whole(0, primary.bottom() - 19, primary.width() - 2, 20);
     const QRegion edgeRow(QRect(0, primary.bottom(), primary.width() - 2, 1));
-    QStringList left;
-    QObject receiver;
-    QObject::connect(&AutoShowStrips::shared(), &AutoShowStrips::pointerLeft, &receiver,
-        [&](const QString& screenID) { left << screenID; });
+    QStringList& left = pointerLeft();
     for (const bool translucent : { true, false }) {
         SCOPED_TRACE(translucent ? "composited" : "nothing composites");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the last round's window
