@@ -68,11 +68,13 @@ struct FakePlatform::State {
         const bool onDesktop = !w.desktop || *w.desktop == 0xFFFFFFFF || *w.desktop == currentDesktop;
         w.onScreen = w.mapped && !w.minimized && onDesktop;
     }
-    bool listed(const ServerWindow& w) const
+    // A window of another program the list may show: no dock, desktop or
+    // window that asks to stay off the taskbar.
+    bool listable(const ServerWindow& w) const
     {
-        return w.pid != ownPid && w.kind != WindowKind::dock && w.kind != WindowKind::desktop
-            && !w.skipTaskbar && !isSheet(w);
+        return w.pid != ownPid && w.kind != WindowKind::dock && w.kind != WindowKind::desktop && !w.skipTaskbar;
     }
+    bool listed(const ServerWindow& w) const { return listable(w) && !isSheet(w); }
     // A modal dialog over a window with a button of its own, as the X11
     // layer tells them.
     bool isSheet(const ServerWindow& w) const
@@ -82,10 +84,8 @@ struct FakePlatform::State {
                 windows.begin(), windows.end(), [id](const ServerWindow& o) { return o.id == id; });
             return it == windows.end() ? nullptr : &*it;
         };
-        const auto ownsButton = [this](const ServerWindow& o) {
-            return o.pid != ownPid && o.kind != WindowKind::dock && o.kind != WindowKind::desktop
-                && !o.skipTaskbar && o.title && !o.title->isEmpty();
-        };
+        const auto ownsButton
+            = [this](const ServerWindow& o) { return listable(o) && o.title && !o.title->isEmpty(); };
         return sheetOwner(w, find, ownsButton).has_value();
     }
 };
