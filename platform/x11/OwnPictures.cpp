@@ -66,6 +66,12 @@ void OwnPictures::drawn(quint32 window, const QRect& area)
     it->second.foreign -= area;
 }
 
+void OwnPictures::followedWhileShown(quint32 window)
+{
+    if (const auto it = m_windows.find(window); it != m_windows.end())
+        it->second.pictureReportDue = false;
+}
+
 void OwnPictures::forget(quint32 window)
 {
     m_windows.erase(window);

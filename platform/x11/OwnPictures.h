@@ -39,6 +39,10 @@ public:
     // all of it drawn, before anything the window draws: the first report
     // after such a picture was made is not the window's.
     void drawn(quint32 window, const QRect& area);
+    // DAMAGE's report of all a window shows, made as it begins to follow a
+    // window already shown: no drawing (its pixels are whatever the picture
+    // held), and a report due for a picture made before then never comes.
+    void followedWhileShown(quint32 window);
     void forget(quint32 window);
 
     bool known(quint32 window) const { return m_windows.count(window) > 0; }

@@ -180,8 +180,14 @@ void PictureWatch::followDrawable(xcb_window_t window)
     xcb_connection_t* c = m_x->raw();
     const xcb_damage_damage_t damage = xcb_generate_id(c);
     // Each drawing reported by itself, in order with the structure events.
-    xcb_damage_create(c, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    const xcb_void_cookie_t made
+        = xcb_damage_create(c, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    // Of a window already shown, DAMAGE at once reports all it shows, under
+    // the creating request's sequence; the request after it tells that report
+    // from the drawing that follows.
+    xcb_no_operation(c);
     m_damage[window] = damage;
+    m_madeAt[damage] = made.sequence;
 }
 
 void PictureWatch::unfollowDrawable(xcb_window_t window)
@@ -189,6 +195,7 @@ void PictureWatch::unfollowDrawable(xcb_window_t window)
     const auto it = m_damage.find(window);
     if (it != m_damage.end()) {
         xcb_damage_destroy(m_x->raw(), it->second);
+        m_madeAt.erase(it->second);
         m_damage.erase(it);
     }
 }
@@ -219,10 +226,18 @@ void PictureWatch::held(xcb_window_t client, xcb_window_t top, QPoint offset)
 
 void PictureWatch::forgetTop(xcb_window_t top)
 {
-    // The server freed the Damage objects of the windows it destroyed.
-    m_damage.erase(top);
+    // The server freed the Damage objects of the windows it destroyed (a
+    // frame goes with its client, or after it).
+    const auto forgetDamage = [this](quint32 window) {
+        if (const auto it = m_damage.find(window); it != m_damage.end()) {
+            m_madeAt.erase(it->second);
+            m_damage.erase(it);
+        }
+    };
+    forgetDamage(top);
     const auto client = m_clientOf.find(top);
     if (client != m_clientOf.end()) {
+        forgetDamage(client->second);
         m_holderOf.erase(client->second);
         m_clientOf.erase(client);
     }
@@ -240,14 +255,21 @@ void PictureWatch::readEvents()
             const auto* e = reinterpret_cast<const xcb_damage_notify_event_t*>(raw);
             const QRect area(e->area.x, e->area.y, e->area.width, e->area.height);
             xcb_window_t top = e->drawable;
-            if (const auto holder = m_holderOf.find(e->drawable); holder != m_holderOf.end()) {
+            if (const auto holder = m_holderOf.find(e->drawable); holder != m_holderOf.end())
                 top = holder->second.top;
-                m_pictures.drawn(top, area);
-            } else if (m_clientOf.count(e->drawable)) {
+            else if (m_clientOf.count(e->drawable))
                 continue; // a frame's own report, asked before its client was known
-            } else {
-                m_pictures.drawn(top, area);
+            if (const auto made = m_madeAt.find(e->damage); made != m_madeAt.end()) {
+                if (event->full_sequence == made->second) {
+                    // All the window showed as it began to be followed: the
+                    // server showed it before this thread heard of it, and
+                    // nothing was drawn now.
+                    m_pictures.followedWhileShown(top);
+                    continue;
+                }
+                m_madeAt.erase(made); // all later reports are drawing
             }
+            m_pictures.drawn(top, area);
             if (m_pictures.settled(top))
                 unfollow(top);
             continue;

@@ -60,6 +60,7 @@ private:
     std::mutex m_mutex;
     OwnPictures m_pictures;
     std::map<quint32, quint32> m_damage; // window → its Damage object
+    std::map<quint32, quint32> m_madeAt; // Damage object → the request that made it
     struct Holder {
         quint32 top = 0;
         QPoint offset;

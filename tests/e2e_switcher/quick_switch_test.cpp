@@ -778,6 +778,69 @@ TEST(Drawing, NoCompositorAndPreviewsAtTwelveThirtyTwoAndAHundredWindows)
     }
 }
 
+// A program that paints late (GTK, a browser) has, until it paints, a picture
+// made of what the screen showed where it opened: meanwhile the switcher
+// shows its icon, never the desktop, and its own picture once it painted.
+TEST(Drawing, AWindowThatPaintsLateShowsItsIconUntilItPaintsNeverTheDesktop)
+{
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    ASSERT_FALSE(waitForWindow(QStringLiteral("orbitShelf dock")).isEmpty());
+    // A colour no icon or window here has.
+    const QRgb desktop = qRgb(0x20, 0xa0, 0x40), painted = qRgb(0xc0, 0x30, 0x90);
+    runTool(QStringLiteral("xsetroot"), { "-solid", "#20a040" });
+    ASSERT_TRUE(turnPreviewsOn(run)) << run.log().toStdString();
+    Clients clients;
+    ASSERT_FALSE(
+        clients.xterm(QStringLiteral("late neighbour"), QStringLiteral("40x5+900+500")).id.isEmpty());
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("late.log"));
+    const auto late = clients.own(QStringLiteral("late"), QStringLiteral("late painter"), log,
+        QStringLiteral("late painter"), { QStringLiteral("6000") });
+    ASSERT_FALSE(late.id.isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        for (const LoggedBarItem& item : loggedBar(run.log()))
+            if (item.window == late.id)
+                return true;
+        return false;
+    })) << run.log().toStdString();
+    ASSERT_FALSE(readText(log).contains(QLatin1String("painted"))) << "painted before the switcher was up";
+
+    const QString shot = dir.filePath(QStringLiteral("switcher.png"));
+    // Pixels of `colour` in the switcher's panel, once it shows (inside its
+    // round corners, where the desktop shows through).
+    const auto heldFor = [&](QRgb colour, const std::function<bool(int)>& enough) {
+        const qsizetype shown = run.log().count(QLatin1String("switcher shown at"));
+        xdotool({ "keydown", "alt", "key", "Tab" });
+        bool held = waitUntil([&] { return run.log().count(QLatin1String("switcher shown at")) > shown; });
+        std::optional<QRect> frame = run.loggedRect(QStringLiteral("switcher shown at QRect\\("));
+        if (frame)
+            frame = frame->adjusted(24, 24, -24, -24);
+        held = held && frame
+            && waitUntil(
+                [&] {
+                    const QImage screen = screenshot(shot);
+                    int count = 0;
+                    for (int y = frame->top(); y <= frame->bottom(); ++y)
+                        for (int x = frame->left(); x <= frame->right(); ++x)
+                            count += (screen.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+                    return enough(count);
+                },
+                std::chrono::seconds(3));
+        xdotool({ "keyup", "alt" });
+        waitUntil([] { return !switcherShown(); });
+        return held;
+    };
+    EXPECT_TRUE(heldFor(desktop, [](int count) { return count == 0; }))
+        << "the late window's cell showed the desktop";
+    ASSERT_TRUE(waitUntil(
+        [&] { return readText(log).contains(QLatin1String("painted")); }, std::chrono::seconds(10)));
+    // Asked again a second later: its own picture.
+    EXPECT_TRUE(waitUntil([&] { return heldFor(painted, [](int count) { return count > 500; }); },
+        std::chrono::seconds(15), std::chrono::milliseconds(500)))
+        << run.log().right(4000).toStdString();
+}
+
 namespace {
 
 // Terminals A, B, C, D after the bar, each clicked once: D is in front, C

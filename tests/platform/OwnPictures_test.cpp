@@ -86,3 +86,17 @@ TEST(OwnPictures, WindowsStandingWhenTheWatchBeganOwnWhatTheScreenShowedOfThem)
     pictures.drawn(1, QRect(200, 0, 200, 300));
     EXPECT_TRUE(pictures.isOwn(1, QRect(0, 0, 400, 300)));
 }
+
+TEST(OwnPictures, AWindowFollowedOnlyOnceShownIsNotTakenAsDrawnByTheFirstReport)
+{
+    // Read late, on a busy machine: the window was shown before it was
+    // followed. DAMAGE's first report is of what its picture held, and the
+    // report of the picture made when it was shown never comes.
+    OwnPictures pictures;
+    pictures.created(kWindow, kSize);
+    pictures.mapped(kWindow, true);
+    pictures.followedWhileShown(kWindow);
+    EXPECT_FALSE(pictures.isOwn(kWindow, kWhole));
+    pictures.drawn(kWindow, kWhole);
+    EXPECT_TRUE(pictures.isOwn(kWindow, kWhole)) << "its first drawing is its own";
+}
