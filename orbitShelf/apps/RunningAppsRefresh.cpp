@@ -213,6 +213,8 @@ void buildActiveApp(const RunningApp& running, const std::optional<QString>& own
     if (rebuilt && app->windows) {
         resolveWindowIcons(*app->windows, running, previousList, source);
         for (const auto& w : *app->windows) {
+            if (!w)
+                continue;
             const auto before = previous.find(w->num.value_or(0));
             pass.modelChanged = pass.modelChanged
                 || (before != previous.end() && before->second->entryIconName != w->entryIconName);

@@ -2,74 +2,78 @@
 
 namespace platform::x11 {
 
+OwnPictures::State* OwnPictures::find(quint32 window)
+{
+    const auto it = m_windows.find(window);
+    return it != m_windows.end() ? &it->second : nullptr;
+}
+
+const OwnPictures::State* OwnPictures::find(quint32 window) const
+{
+    const auto it = m_windows.find(window);
+    return it != m_windows.end() ? &it->second : nullptr;
+}
+
 void OwnPictures::created(quint32 window, QSize size)
 {
-    m_windows[window] = State { size, false, false, QRegion(QRect(QPoint(), size)) };
+    State& state = m_windows[window] = State { size, false, false, {} };
+    state.anew(false, false);
 }
 
 void OwnPictures::standing(quint32 window, QSize size, bool viewable)
 {
-    m_windows[window]
-        = State { size, viewable, false, viewable ? QRegion() : QRegion(QRect(QPoint(), size)) };
+    State& state = m_windows[window] = State { size, false, false, {} };
+    state.anew(viewable, false);
+    if (viewable)
+        state.foreign = QRegion(); // what it shows is what it drew
 }
 
 void OwnPictures::redirected(quint32 window, const QRegion& visible)
 {
-    const auto it = m_windows.find(window);
-    if (it == m_windows.end() || !it->second.mapped)
-        return;
-    it->second.foreign += QRegion(QRect(QPoint(), it->second.size)).subtracted(visible);
+    if (State* state = find(window); state && state->mapped)
+        state->foreign += QRegion(QRect(QPoint(), state->size)).subtracted(visible);
 }
 
 void OwnPictures::mapped(quint32 window, bool pictureMade)
 {
-    const auto it = m_windows.find(window);
-    if (it == m_windows.end())
-        return;
-    it->second.mapped = true;
-    it->second.pictureReportDue = pictureMade;
-    it->second.foreign = QRegion(QRect(QPoint(), it->second.size));
+    if (State* state = find(window))
+        state->anew(true, pictureMade);
 }
 
 void OwnPictures::unmapped(quint32 window)
 {
-    const auto it = m_windows.find(window);
-    if (it == m_windows.end())
-        return;
-    it->second.mapped = false;
-    it->second.pictureReportDue = false;
-    it->second.foreign = QRegion(QRect(QPoint(), it->second.size));
+    if (State* state = find(window))
+        state->anew(false, false);
 }
 
 void OwnPictures::resized(quint32 window, QSize size, bool pictureMade)
 {
-    const auto it = m_windows.find(window);
-    if (it == m_windows.end() || it->second.size == size)
+    State* state = find(window);
+    if (!state || state->size == size)
         return;
-    State& state = it->second;
     const QRect now(QPoint(), size);
-    state.foreign = (state.foreign + QRegion(now).subtracted(QRect(QPoint(), state.size))).intersected(now);
-    state.size = size;
-    if (state.mapped && pictureMade)
-        state.pictureReportDue = true;
+    state->foreign
+        = (state->foreign + QRegion(now).subtracted(QRect(QPoint(), state->size))).intersected(now);
+    state->size = size;
+    if (state->mapped && pictureMade)
+        state->pictureReportDue = true;
 }
 
 void OwnPictures::drawn(quint32 window, const QRect& area)
 {
-    const auto it = m_windows.find(window);
-    if (it == m_windows.end() || !it->second.mapped)
+    State* state = find(window);
+    if (!state || !state->mapped)
         return;
-    if (it->second.pictureReportDue) {
-        it->second.pictureReportDue = false;
-        return;
-    }
-    it->second.foreign -= area;
+    if (state->pictureReportDue)
+        state->pictureReportDue = false;
+    else
+        state->foreign -= area;
 }
 
 void OwnPictures::followedWhileShown(quint32 window)
 {
-    if (const auto it = m_windows.find(window); it != m_windows.end())
-        it->second.pictureReportDue = false;
+    if (State* state = find(window))
+        state->pictureReportDue = false;
 }
 
 void OwnPictures::forget(quint32 window)
@@ -79,15 +83,14 @@ void OwnPictures::forget(quint32 window)
 
 bool OwnPictures::settled(quint32 window) const
 {
-    const auto it = m_windows.find(window);
-    return it != m_windows.end() && it->second.mapped && !it->second.pictureReportDue
-        && it->second.foreign.isEmpty();
+    const State* state = find(window);
+    return state && state->mapped && !state->pictureReportDue && state->foreign.isEmpty();
 }
 
 bool OwnPictures::isOwn(quint32 window, const QRect& part) const
 {
-    const auto it = m_windows.find(window);
-    return it != m_windows.end() && it->second.mapped && !it->second.foreign.intersects(part);
+    const State* state = find(window);
+    return state && state->mapped && !state->foreign.intersects(part);
 }
 
 std::map<quint32, QRegion> visibleParts(const std::vector<StackedWindow>& bottomFirst, const QRect& screen)

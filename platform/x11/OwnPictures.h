@@ -59,7 +59,16 @@ private:
         bool mapped = false;
         bool pictureReportDue = false;
         QRegion foreign; // what is not its own, in its coordinates
+        // A picture none of which is its own yet.
+        void anew(bool shown, bool reportDue)
+        {
+            mapped = shown;
+            pictureReportDue = reportDue;
+            foreign = QRegion(QRect(QPoint(), size));
+        }
     };
+    State* find(quint32 window);
+    const State* find(quint32 window) const;
     std::map<quint32, State> m_windows;
 };
 
