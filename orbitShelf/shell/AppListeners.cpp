@@ -32,6 +32,13 @@ constexpr double kRebuildDelayAfterScreenChange = 1.0;
 // does (Qt keeping a screen the server dropped) still gets bars on what
 // there is, rather than none on the screens there are.
 constexpr int kScreenLooks = 10;
+// The quick look: a moment's quiet after the last notice (one change is
+// several steps on the server, milliseconds apart), then two looks a moment
+// apart, looked at again while they disagree, for at most 1.25 s: the bars
+// stand whole on the new arrangement within the second after it.
+constexpr double kQuickLookQuiet = 0.125;
+constexpr double kQuickLookApart = 0.125;
+constexpr int kQuickLooks = 10;
 constexpr double kClipboardCaptureDelay = 0.5;
 
 // Main thread only.
@@ -46,6 +53,8 @@ bool screensReplaced = false;
 // under way: the screens are settling while there is either.
 bool noticeWaiting = false;
 int looksUnderWay = 0;
+// Counts the notices: a quick look goes on only while no later one came.
+int quickLookGeneration = 0;
 
 // The registration: signal connections and the sources they come from.
 struct Registration {
@@ -126,6 +135,41 @@ void lookAgainAtScreens(ScreensReading earlier, int looks)
     });
 }
 
+// The quick look's second look, `earlier` its first: where they agree on
+// an arrangement the server made whole and it moves the bars, they are
+// rebuilt on it now. The look at the end of the burst then finds them
+// standing on it, unless the screens changed again.
+void lookQuicklyAgainAtScreens(ScreensReading earlier, int generation, int looks)
+{
+    runAfterDelay(kQuickLookApart, [earlier = std::move(earlier), generation, looks] {
+        if (generation != quickLookGeneration)
+            return;
+        ListenerActions& actions = listenerActions();
+        ScreensReading now = actions.readScreens();
+        if (unsettledBecause(earlier, now)) {
+            if (looks < kQuickLooks)
+                lookQuicklyAgainAtScreens(std::move(now), generation, looks + 1);
+            return;
+        }
+        if (!actions.screensMoveTheBars || !actions.screensMoveTheBars(now.screens, screensReplaced))
+            return;
+        qCDebug(lcApp).noquote() << "the screens moved under the bars; they are rebuilt at once on"
+                                 << describeDockScreens(now.screens);
+        screensReplaced = false;
+        actions.restartDockWindows();
+    });
+}
+
+// A notice came: the quick look starts anew once the notices stop.
+void lookQuicklyAtScreens()
+{
+    const int generation = ++quickLookGeneration;
+    runAfterDelay(kQuickLookQuiet, [generation] {
+        if (generation == quickLookGeneration)
+            lookQuicklyAgainAtScreens(listenerActions().readScreens(), generation, 1);
+    });
+}
+
 } // namespace
 
 ListenerActions ListenerActions::standard()
@@ -136,6 +180,9 @@ ListenerActions ListenerActions::standard()
     a.readScreens = [] { return readDockScreensNow(); };
     a.screensRebuildTheBars = [](const std::vector<DockScreen>& screens, bool replaced) {
         return dockNoticeRebuildsTheBars(screens, replaced);
+    };
+    a.screensMoveTheBars = [](const std::vector<DockScreen>& screens, bool replaced) {
+        return dockScreensMoveTheBars(screens, replaced);
     };
     a.screensSettling = [](bool settling) { ScreensSettling::shared().setSettling(settling); };
     a.captureClipboard = [] { ::captureClipboard(); };
@@ -303,6 +350,7 @@ void unregisterAppListeners()
     const bool settling = noticeWaiting || looksUnderWay > 0;
     noticeWaiting = false;
     looksUnderWay = 0;
+    ++quickLookGeneration; // quick looks under way end unheard
     if (settling)
         tellScreensSettling(false);
     // Made again on next use, on the queue in use then.
@@ -349,6 +397,7 @@ void handleScreenParametersChanged()
     // the old arrangement, and do until the looks at the end of the burst.
     noticeWaiting = true;
     tellScreensSettling(true);
+    lookQuicklyAtScreens();
     sharedDebounce()->call(&rebuildAfterScreenChange);
 }
 

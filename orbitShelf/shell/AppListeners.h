@@ -24,6 +24,9 @@ struct ListenerActions {
     // stand are to be rebuilt for those screens (noticeRebuildsTheBars).
     std::function<ScreensReading()> readScreens;
     std::function<bool(const std::vector<DockScreen>&, bool screensReplaced)> screensRebuildTheBars;
+    // Whether they are rebuilt at once, a moment after the notices stop
+    // (screensMoveTheBars).
+    std::function<bool(const std::vector<DockScreen>&, bool screensReplaced)> screensMoveTheBars;
     // From the first notice of a change of the screens until the bars stand
     // on the arrangement it settles on (true), and then (false).
     std::function<void(bool)> screensSettling;
@@ -66,6 +69,10 @@ void handleAppTerminated(const platform::RunningApplication& application);
 void dropTerminatedApp(int32_t pid);
 void handleAppLaunched(const platform::RunningApplication& application);
 void handleScreenParametersChanged();
+// 0.125 s after the last notice of a burst the screens are looked at twice,
+// 0.125 s apart; where the server made an arrangement whole that moves the
+// bars (a screen came, went, moved or changed its size), they are rebuilt on
+// it then: nothing the user sees waits for the end of the burst below.
 // At the end of a burst of screen notices: the screens are looked at, and
 // again 1 s later; once both looks agree on an arrangement the server has
 // made whole, the bars are rebuilt on it, unless they stand on it already.

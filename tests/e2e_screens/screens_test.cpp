@@ -714,6 +714,224 @@ INSTANTIATE_TEST_SUITE_P(UnderEachWindowManager, ScreensChange,
     ::testing::Values(WindowManager::openbox, WindowManager::xfwm4),
     [](const ::testing::TestParamInfo<WindowManager>& info) { return managerName(info.param); });
 
+namespace {
+
+// The screens the server shows, by name, as xrandr lists them.
+std::map<QString, QRect> monitorsShown()
+{
+    static const QRegularExpression line(QStringLiteral(R"(^\s*\d+: \S+ (\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)\s+(\S+))"),
+        QRegularExpression::MultilineOption);
+    std::map<QString, QRect> monitors;
+    for (auto it = line.globalMatch(runTool(QStringLiteral("xrandr"), { "--listmonitors" })); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        monitors[m.captured(5)]
+            = QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    return monitors;
+}
+
+// A bar as the server has it: its window, its reserve and the part drawn,
+// root coordinates. Read without pixels: many times a second.
+struct StandingBar {
+    QRect window;
+    std::vector<int> strut; // _NET_WM_STRUT_PARTIAL
+    QRect bar;
+
+    bool operator==(const StandingBar&) const = default;
+};
+
+std::vector<StandingBar> standingBars()
+{
+    std::vector<StandingBar> bars;
+    for (const QString& id : visibleWindowsNamed(kDock)) {
+        StandingBar bar;
+        bar.window = windowGeometry(id);
+        bar.strut = cardinals(property(id, QStringLiteral("_NET_WM_STRUT_PARTIAL")));
+        bar.bar = boundingShape(id.toUInt()).value_or(QRegion()).boundingRect().translated(bar.window.topLeft());
+        bars.push_back(bar);
+    }
+    std::sort(bars.begin(), bars.end(), [](const StandingBar& a, const StandingBar& b) {
+        return std::pair(a.window.x(), a.window.y()) < std::pair(b.window.x(), b.window.y());
+    });
+    return bars;
+}
+
+QString describe(const std::vector<StandingBar>& bars)
+{
+    QStringList lines;
+    for (const StandingBar& bar : bars) {
+        QStringList strut;
+        for (int n : bar.strut)
+            strut << QString::number(n);
+        lines << QStringLiteral("window %1, bar %2, strut %3").arg(text(bar.window), text(bar.bar), strut.join(u','));
+    }
+    return lines.isEmpty() ? QStringLiteral("no bar") : lines.join(QStringLiteral("; "));
+}
+
+// The screens shown without a bar whole along their bottom that reserves
+// its rows: the part drawn inside the screen, its last row within a few of
+// the screen's, and a reserve of those rows counted from the root's bottom
+// over the bar's span. Empty when every screen has one.
+QStringList screensWithoutAWholeBar(const std::vector<StandingBar>& bars, const std::map<QString, QRect>& screens)
+{
+    int rootHeight = 0;
+    for (const auto& [name, place] : screens)
+        rootHeight = std::max(rootHeight, place.bottom() + 1);
+    QStringList without;
+    for (const auto& [name, place] : screens) {
+        const bool has = std::any_of(bars.begin(), bars.end(), [&](const StandingBar& bar) {
+            return !bar.bar.isEmpty() && place.contains(bar.bar) && bar.bar.bottom() >= place.bottom() - 4
+                && bar.strut.size() == 12 && bar.strut[3] == rootHeight - bar.bar.top()
+                && bar.strut[10] == bar.bar.left() && bar.strut[11] == bar.bar.right();
+        });
+        if (!has)
+            without << QStringLiteral("%1 at %2").arg(name, text(place));
+    }
+    return without;
+}
+
+} // namespace
+
+class OwnScreenSwitched : public ::testing::TestWithParam<WindowManager> { };
+
+// A laptop's lid closed and opened with a monitor beside it: the bar's own
+// screen (the primary, the one carrying the main bar) switched off, the
+// monitor moving to the origin, and on again with the monitor back beside
+// it. From a second after each change every screen shown has a bar whole
+// at its bottom reserving its rows, the bars are already what they stay
+// (the rebuild after the burst finds nothing to change), and a window
+// maximised on the monitor keeps its size. Switched off, the bars are
+// what a fresh start shows; back on, they and the window are as before.
+TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWindowKeepsItsSize)
+{
+    const WindowManager manager = GetParam();
+    TwoScreenDesktop desktop(manager);
+    ASSERT_FALSE(desktop.failed()) << XvfbSession::lastError().toStdString();
+    ArrangementBack back;
+    runTool(QStringLiteral("xrandr"), kFirstArrangement);
+    movePointer(QPoint(700, 300));
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    std::map<QString, QRect> screens = monitorsShown();
+    ASSERT_EQ(screens.size(), 2u);
+    std::vector<StandingBar> before;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            before = standingBars();
+            return before.size() == 2 && screensWithoutAWholeBar(before, screens).isEmpty();
+        },
+        std::chrono::seconds(15)))
+        << describe(before).toStdString() << run.log().toStdString();
+
+    // A window maximised on the monitor, and the size one has on the laptop.
+    Clients clients;
+    const QString window = clients.xterm(QStringLiteral("MAXIMISED")).id;
+    ASSERT_FALSE(window.isEmpty());
+    const auto maximiseAt = [&](QPoint at, int width) {
+        runTool(QStringLiteral("wmctrl"), { "-r", "MAXIMISED", "-b", "remove,maximized_vert,maximized_horz" });
+        xdotool({ "windowmove", window, QString::number(at.x()), QString::number(at.y()) });
+        waitUntil([&] { return windowGeometry(window).topLeft() != QPoint(0, 0); });
+        runTool(QStringLiteral("wmctrl"), { "-r", "MAXIMISED", "-b", "add,maximized_vert,maximized_horz" });
+        QRect maximised;
+        waitUntil([&] {
+            const QRect now = windowGeometry(window);
+            if (now.width() != width || now != maximised) {
+                maximised = now;
+                return false;
+            }
+            return true;
+        });
+        return maximised;
+    };
+    const QRect onTheLaptop = maximiseAt(QPoint(100, 100), 1400);
+    ASSERT_EQ(onTheLaptop.width(), 1400) << text(onTheLaptop).toStdString();
+    const QRect onTheMonitor = maximiseAt(QPoint(1500, 100), 1920);
+    ASSERT_EQ(onTheMonitor.width(), 1920) << text(onTheMonitor).toStdString();
+    ASSERT_EQ(onTheMonitor.left(), 1400) << text(onTheMonitor).toStdString();
+
+    // Read every 0.1 s from the change until the bars stood still for a
+    // second after the rebuild the burst's end brings (or finds nothing
+    // for); from 1 s on, every reading counts.
+    const auto followChange = [&](const QStringList& xrandr, const QString& name) {
+        const qsizetype from = run.log().size();
+        runTool(QStringLiteral("xrandr"), xrandr);
+        QElapsedTimer clock;
+        clock.start();
+        QStringList faults;
+        std::vector<std::pair<qint64, std::vector<StandingBar>>> readings;
+        std::optional<qint64> settled;
+        while (clock.elapsed() < 20000 && (!settled || clock.elapsed() < *settled + 1000)) {
+            QThread::msleep(100);
+            const qint64 at = clock.elapsed();
+            const std::vector<StandingBar> bars = standingBars();
+            const std::map<QString, QRect> shown = monitorsShown();
+            const QRect maximised = windowGeometry(window);
+            if (at < 1000)
+                continue;
+            readings.emplace_back(at, bars);
+            if (const QStringList without = screensWithoutAWholeBar(bars, shown); !without.isEmpty())
+                faults << QStringLiteral("%1 ms: no whole bar on %2: %3")
+                              .arg(at)
+                              .arg(without.join(QStringLiteral(", ")), describe(bars));
+            // On the monitor wherever it stands, or where the window
+            // manager took it to the laptop's screen, as maximised there.
+            const QRect monitor = shown.count(QStringLiteral("DUMMY1")) ? shown.at(QStringLiteral("DUMMY1")) : QRect();
+            if (maximised != onTheMonitor.translated(monitor.topLeft() - QPoint(1400, 0)) && maximised != onTheLaptop)
+                faults << QStringLiteral("%1 ms: the window at %2").arg(at).arg(text(maximised));
+            if (!settled && run.log().mid(from).contains(QLatin1String("the screens settled")))
+                settled = at;
+        }
+        std::cout << name.toStdString() << ": " << readings.size() << " readings from 1 s to "
+                  << (settled ? QString::number(*settled + 1000) : QStringLiteral("never settled")).toStdString()
+                  << " ms" << std::endl;
+        EXPECT_TRUE(settled) << name.toStdString() << run.log().mid(from).toStdString();
+        for (const auto& [at, bars] : readings)
+            if (bars != readings.back().second)
+                faults << QStringLiteral("%1 ms: %2, later %3").arg(at).arg(describe(bars), describe(readings.back().second));
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n"
+                                      << faults.join(u'\n').toStdString() << "\n"
+                                      << run.log().mid(from).toStdString();
+        return readings.empty() ? std::vector<StandingBar>() : readings.back().second;
+    };
+
+    const std::vector<StandingBar> off
+        = followChange({ "--output", "DUMMY0", "--off" }, QStringLiteral("the laptop's screen switched off"));
+    screens = monitorsShown();
+    ASSERT_EQ(screens.size(), 1u);
+    // The same as a fresh start on the monitor alone.
+    run.stop();
+    ASSERT_GT(run.start(), 0);
+    std::vector<StandingBar> fresh;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const std::vector<StandingBar> now = standingBars();
+            if (now != fresh || !screensWithoutAWholeBar(now, screens).isEmpty()) {
+                fresh = now;
+                return false;
+            }
+            return true;
+        },
+        std::chrono::seconds(15), std::chrono::milliseconds(500)))
+        << describe(fresh).toStdString();
+    EXPECT_EQ(describe(off), describe(fresh)) << "switched off, and a fresh start";
+    const QRect alone = onTheMonitor.translated(screens.begin()->second.topLeft() - QPoint(1400, 0));
+    EXPECT_TRUE(waitUntil([&] { return windowGeometry(window) == alone; }))
+        << text(windowGeometry(window)).toStdString() << " after a fresh start, not " << text(alone).toStdString();
+
+    const std::vector<StandingBar> on
+        = followChange(kFirstArrangement, QStringLiteral("the laptop's screen switched on again"));
+    EXPECT_EQ(describe(on), describe(before)) << "back on, and before the change";
+    // Where the window manager left the window on the laptop's screen, back
+    // on the monitor as the user takes it there: as maximised as before.
+    if (windowGeometry(window) != onTheMonitor) {
+        EXPECT_EQ(maximiseAt(QPoint(1500, 100), 1920), onTheMonitor);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UnderEachWindowManager, OwnScreenSwitched,
+    ::testing::Values(WindowManager::openbox, WindowManager::xfwm4),
+    [](const ::testing::TestParamInfo<WindowManager>& info) { return managerName(info.param); });
+
 // A scale per screen, set as a user sets it: Xft.dpi for every screen, or
 // QT_SCREEN_SCALE_FACTORS naming each output's.
 struct ScreenScales {

@@ -51,6 +51,7 @@ protected:
         a.screensRebuildTheBars = [this](const std::vector<DockScreen>& now, bool replaced) {
             return replaced || now != standing;
         };
+        a.screensMoveTheBars = [](const std::vector<DockScreen>&, bool) { return false; };
         a.captureClipboard = record("capture");
         a.saveAppOrdersCache = record("saveOrders");
         a.pomodoroRunning = [this] { return pomodoroRunning; };
@@ -196,8 +197,11 @@ TEST_F(AppListenersTest, ScreenChangesAndWakesRebuildTheBarsOnceAfterTheirBursts
 
 // What a screen notice rebuilds, looked at 5 s after the burst and again
 // 1 s later: the bars, once two looks agree on an arrangement the server
-// finished, and only where it is not the one they stand on. A rebuild
-// leaves the bars standing on the screens of its time.
+// finished, and only where it is not the one they stand on. Where a screen
+// came, went, moved or changed its size, two looks 0.125 s apart from
+// 0.125 s after the notice rebuild them at once; the looks after the burst
+// then find them standing on it. A rebuild leaves the bars standing on the
+// screens of its time.
 TEST_F(AppListenersTest, AScreenNoticeRebuildsTheBarsOnlyOnASettledArrangementTheyDoNotStandOn)
 {
     const auto whole = [](int laptopWidth) {
@@ -231,17 +235,21 @@ TEST_F(AppListenersTest, AScreenNoticeRebuildsTheBarsOnlyOnASettledArrangementTh
         { "a notice with every screen as the bars stand on it", { 0 }, [&](double) { return whole(1400); },
             true, {} },
         { "a second, empty notice after the rebuild", { 0, 20 }, [&](double) { return whole(1280); }, false,
-            { 6 } },
-        { "a changed screen", { 0 }, [&](double) { return whole(1280); }, false, { 6 } },
-        { "changed back before the bars followed", { 0, 2 },
-            [&](double t) { return t < 2 ? whole(1280) : whole(1400); }, true, {} },
+            { 0.25 } },
+        { "a changed screen", { 0 }, [&](double) { return whole(1280); }, false, { 0.25 } },
+        { "changed and changed back", { 0, 2 }, [&](double t) { return t < 2 ? whole(1280) : whole(1400); },
+            true, { 0.25, 2.25 } },
+        { "changed back before the quick looks", { 0, 0.125 },
+            [&](double t) { return t < 0.125 ? whole(1280) : whole(1400); }, true, {} },
         { "still changing at the second look", { 0 },
             [&](double t) { return t < 5.5 ? whole(1400) : whole(1280); }, true, { 7 } },
         { "half made for a while", { 0 }, [&](double t) { return t < 7.5 ? halfMade() : whole(1280); }, true,
             { 9 } },
-        { "never settling", { 0 }, [&](double t) { return whole(1280 + 2 * int(t)); }, true, { 15 } },
+        { "half made, whole before the quick looks end", { 0 },
+            [&](double t) { return t < 0.75 ? halfMade() : whole(1280); }, true, { 0.875 } },
+        { "never settling", { 0 }, [&](double t) { return whole(1280 + 2 * int(t)); }, true, { 0.25, 15 } },
         { "a screen switched off and on, back as it was; later an empty notice", { 0, 20 },
-            [&](double) { return whole(1400); }, true, { 6 }, true },
+            [&](double) { return whole(1400); }, true, { 0.25 }, true },
     };
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
@@ -253,6 +261,9 @@ TEST_F(AppListenersTest, AScreenNoticeRebuildsTheBarsOnlyOnASettledArrangementTh
         listenerActions().restartDockWindows = [&] {
             log.emplace_back("restartDockWindows", queue->now());
             standing = row.screensAt(queue->now() - start).screens;
+        };
+        listenerActions().screensMoveTheBars = [&](const std::vector<DockScreen>& now, bool replaced) {
+            return screensMoveTheBars(standing, now, replaced);
         };
         standing = row.standing ? whole(1400).screens : std::vector<DockScreen>();
         for (double at : row.notices) {

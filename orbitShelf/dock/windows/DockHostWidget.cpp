@@ -601,3 +601,9 @@ bool dockNoticeRebuildsTheBars(const std::vector<DockScreen>& screens, bool scre
     return !windows.mainDockWindow()
         || noticeRebuildsTheBars(windows.placedScreens(), screens, screensReplaced);
 }
+
+bool dockScreensMoveTheBars(const std::vector<DockScreen>& screens, bool screensReplaced)
+{
+    const DockWindows& windows = sharedDockWindows();
+    return !windows.mainDockWindow() || screensMoveTheBars(windows.placedScreens(), screens, screensReplaced);
+}

@@ -299,10 +299,24 @@ void DockWindows::restartDockWindows()
     // first, it took its reserved edge along, and the window manager gave
     // those rows to every maximised window until the new one reserved them
     // again; where the bar stays put, it blinked out meanwhile.
+    const DockFrame mainFrame = mainDockWindowFrame(m_state.settings.mainDockPosition(), primary->visibleFrame);
     std::unique_ptr<DockHostWindow> leaving = std::move(m_mainDockWindow);
     if (leaving)
-        leaving->retire(mainDockWindowFrame(m_state.settings.mainDockPosition(), primary->visibleFrame)
-            != m_mainDockFrame);
+        leaving->retire(mainFrame != m_mainDockFrame);
+    // So does the bar of a screen that now carries the main bar (the
+    // laptop's own screen switched off, the monitor moved to the origin):
+    // closed at once, its reserve went before the main bar's came, and the
+    // window manager fitted the screen's maximised windows to neither.
+    std::unique_ptr<DockHostWindow> leavingScreen;
+    if (const auto it = m_dockWindowsByScreen.find(primary->id);
+        it != m_dockWindowsByScreen.end() && primary->id != mainDockScreenID()) {
+        leavingScreen = std::move(it->second);
+        m_dockWindowsByScreen.erase(it);
+        const auto made = m_dockSpecsByScreen.find(primary->id);
+        if (leavingScreen)
+            leavingScreen->retire(made == m_dockSpecsByScreen.end() || made->second.frame != mainFrame);
+        m_dockSpecsByScreen.erase(primary->id);
+    }
     closeMainDockWindows(primary->id);
     buildDockWindows();
     relayoutDockWindows();
@@ -314,19 +328,31 @@ void DockWindows::restartDockWindows()
     if (m_state.pomodoroTimer)
         m_state.pomodoroTimer->start();
     m_state.publish();
-    handOver(std::move(leaving), m_mainDockWindow.get());
+    std::vector<std::unique_ptr<DockHostWindow>> handedOver;
+    handedOver.push_back(std::move(leaving));
+    handedOver.push_back(std::move(leavingScreen));
+    handOver(std::move(handedOver), m_mainDockWindow.get());
 }
 
 void DockWindows::handOver(std::unique_ptr<DockHostWindow> leaving, DockHostWindow* successor)
 {
-    if (!leaving)
+    std::vector<std::unique_ptr<DockHostWindow>> all;
+    all.push_back(std::move(leaving));
+    handOver(std::move(all), successor);
+}
+
+void DockWindows::handOver(std::vector<std::unique_ptr<DockHostWindow>> leaving, DockHostWindow* successor)
+{
+    std::erase(leaving, nullptr);
+    if (leaving.empty())
         return;
-    auto held = std::make_shared<std::unique_ptr<DockHostWindow>>(std::move(leaving));
+    // One wait for all of them: a window keeps one call for when it stands.
+    auto held = std::make_shared<std::vector<std::unique_ptr<DockHostWindow>>>(std::move(leaving));
     const auto close = [held] {
-        if (*held) {
-            (*held)->close();
-            held->reset();
-        }
+        for (std::unique_ptr<DockHostWindow>& window : *held)
+            if (window)
+                window->close();
+        held->clear();
     };
     if (!successor) {
         close();

@@ -112,6 +112,7 @@ private:
     // Closes `leaving` once `successor` stands, at the latest after
     // kHandOverLimitMs; at once without a successor.
     static void handOver(std::unique_ptr<DockHostWindow> leaving, DockHostWindow* successor);
+    static void handOver(std::vector<std::unique_ptr<DockHostWindow>> leaving, DockHostWindow* successor);
     // Makes a screen's dock window anew where its screen is no longer the
     // one it was made for: a window only moved kept what its bar had
     // computed from the old screen.
@@ -148,3 +149,6 @@ ScreensReading readDockScreensNow();
 // Whether the bars as they stand are to be rebuilt for `screens`
 // (noticeRebuildsTheBars).
 bool dockNoticeRebuildsTheBars(const std::vector<DockScreen>& screens, bool screensReplaced);
+// Whether the bars as they stand are to be rebuilt at once for `screens`
+// (screensMoveTheBars).
+bool dockScreensMoveTheBars(const std::vector<DockScreen>& screens, bool screensReplaced);

@@ -85,6 +85,20 @@ bool noticeRebuildsTheBars(
     return byId(standing) != byId(now);
 }
 
+bool screensMoveTheBars(
+    const std::vector<DockScreen>& standing, const std::vector<DockScreen>& now, bool screensReplaced)
+{
+    if (standing.empty() || screensReplaced)
+        return true;
+    const auto frames = [](const std::vector<DockScreen>& screens) {
+        std::map<QString, QRectF> map;
+        for (const DockScreen& screen : screens)
+            map[screen.id] = screen.frame;
+        return map;
+    };
+    return frames(standing) != frames(now);
+}
+
 bool barStandsAside(const QRect& place, const QString& screen,
     const std::vector<platform::ScaledScreen>& built, const std::vector<platform::ScaledScreen>& now)
 {

@@ -51,6 +51,18 @@ std::optional<QString> unsettledBecause(const ScreensReading& earlier, const Scr
 bool noticeRebuildsTheBars(
     const std::vector<DockScreen>& standing, const std::vector<DockScreen>& now, bool screensReplaced);
 
+// Whether the bars are rebuilt at once, a moment after the notices stop,
+// rather than after the usual wait: where a screen came, went, moved or
+// changed its size, or the primary that dock space is measured from moved
+// (`screensReplaced`, or no bars yet, as for noticeRebuildsTheBars). The
+// bars standing on the old arrangement meanwhile show nowhere or off their
+// screen's edge: a laptop's own screen switched off leaves the monitor
+// without a bar, switched on again it has none. A change of the part other
+// panels leave free is not one: a panel that starts and quits waits for the
+// burst's end.
+bool screensMoveTheBars(
+    const std::vector<DockScreen>& standing, const std::vector<DockScreen>& now, bool screensReplaced);
+
 // Whether a bar's window steps aside while the screens settle: takes no
 // pointer and shows nothing until the bars stand on the new arrangement.
 // `place` is the part of the window on its screen and `built` the screens

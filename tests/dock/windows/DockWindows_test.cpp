@@ -248,6 +248,41 @@ TEST_F(DockWindowsTest, ARestartClosesTheOldMainDockOnlyOnceTheNewOneStands)
     EXPECT_FALSE(second->closed);
 }
 
+// The laptop's own screen switched off: the monitor moves to the origin and
+// carries the main bar. Its own bar keeps its edge until the main bar made
+// there stands, as the old main one does; switched on again, the monitor's
+// bar comes back beside the laptop's.
+TEST_F(DockWindowsTest, TheScreenThatNowCarriesTheMainBarKeepsItsBarUntilTheMainOneStands)
+{
+    readyLater = true;
+    windows->buildDockWindows();
+    const auto laptopsBar = docks()[0];
+    const auto monitorsBar = docks()[1];
+    ASSERT_TRUE(laptopsBar->spec.enableListener);
+    screens = { { second.id, QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080) } };
+    windows->restartDockWindows();
+    const auto isMain = [](const std::shared_ptr<MadeWindow>& w) { return w->spec.enableListener; };
+    const auto newMain = std::find_if(made.rbegin(), made.rend(), isMain);
+    ASSERT_NE(*newMain, laptopsBar);
+    EXPECT_EQ((*newMain)->spec.screenID, second.id);
+    EXPECT_EQ(monitorsBar->retiredBlank, std::optional(true)) << "it stood 1400 columns right";
+    EXPECT_FALSE(laptopsBar->closed || monitorsBar->closed);
+    ASSERT_TRUE((*newMain)->ready);
+    std::exchange((*newMain)->ready, nullptr)();
+    EXPECT_TRUE(laptopsBar->closed && monitorsBar->closed);
+    ASSERT_EQ(docks().size(), 1u);
+
+    screens = { primary, second };
+    windows->restartDockWindows();
+    for (const auto& window : made)
+        if (window->ready)
+            std::exchange(window->ready, nullptr)();
+    ASSERT_EQ(docks().size(), 2u);
+    EXPECT_EQ(docks()[0]->spec.screenID, primary.id);
+    EXPECT_TRUE(docks()[0]->spec.enableListener);
+    EXPECT_EQ(docks()[1]->spec.frame, monitorsBar->spec.frame);
+}
+
 // Whatever the screens did, a rebuild leaves the windows a fresh start on the
 // same screens makes. A screen's window only moved kept what its bar had
 // computed from the old screen (the part of the window on it, the reserve,

@@ -78,7 +78,9 @@ TEST(ScreenNotice, OnlyASettledArrangementIsOneToBuildOn)
 }
 
 // What a notice rebuilds: nothing while every screen is as the bars stand
-// on it, whatever told of a change.
+// on it, whatever told of a change; and what it rebuilds at once, a moment
+// after the notices stop: a screen that came, went, moved or changed its
+// size, never a panel's change of the part left free.
 TEST(ScreenNotice, ANoticeRebuildsTheBarsOnlyWhereAScreenIsNotAsTheyStandOnIt)
 {
     const std::vector<DockScreen> standing { laptop, monitor };
@@ -86,6 +88,7 @@ TEST(ScreenNotice, ANoticeRebuildsTheBarsOnlyWhereAScreenIsNotAsTheyStandOnIt)
         const char* name;
         std::vector<DockScreen> now;
         bool rebuilds;
+        bool atOnce;
     };
     DockScreen moved = monitor;
     moved.frame.moveLeft(1280);
@@ -97,22 +100,32 @@ TEST(ScreenNotice, ANoticeRebuildsTheBarsOnlyWhereAScreenIsNotAsTheyStandOnIt)
     panel.visibleFrame = QRectF(1400, 0, 1920, 1050);
     DockScreen renamed = monitor;
     renamed.id = "N";
+    // The laptop's lid closed: the monitor alone, moved to the origin (dock
+    // space is measured from it), and the laptop back with the monitor
+    // beside it as before.
+    DockScreen alone = monitor;
+    alone.frame = alone.visibleFrame = QRectF(0, 0, 1920, 1080);
     const Row rows[] = {
-        { "the same screens", standing, false },
-        { "the same screens in Qt's other order", { monitor, laptop }, false },
-        { "the monitor moved", { laptop, moved }, true },
-        { "the monitor's mode changed", { laptop, resized }, true },
-        { "another panel took the monitor's bottom", { laptop, panel }, true },
-        { "another monitor in its place", { laptop, renamed }, true },
-        { "the monitor unplugged", { laptop }, true },
-        { "a third screen plugged", { laptop, monitor, renamed }, true },
+        { "the same screens", standing, false, false },
+        { "the same screens in Qt's other order", { monitor, laptop }, false, false },
+        { "the monitor moved", { laptop, moved }, true, true },
+        { "the monitor's mode changed", { laptop, resized }, true, true },
+        { "another panel took the monitor's bottom", { laptop, panel }, true, false },
+        { "another monitor in its place", { laptop, renamed }, true, true },
+        { "the monitor unplugged", { laptop }, true, true },
+        { "a third screen plugged", { laptop, monitor, renamed }, true, true },
+        { "the laptop's own screen switched off", { alone }, true, true },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(noticeRebuildsTheBars(standing, row.now, false), row.rebuilds);
+        EXPECT_EQ(screensMoveTheBars(standing, row.now, false), row.atOnce);
     }
+    EXPECT_TRUE(screensMoveTheBars({ alone }, standing, false)) << "the laptop's screen switched on again";
     EXPECT_TRUE(noticeRebuildsTheBars({}, standing, false)) << "no bars stand yet";
+    EXPECT_TRUE(screensMoveTheBars({}, standing, false)) << "no bars stand yet";
     EXPECT_TRUE(noticeRebuildsTheBars(standing, standing, true)) << "the monitor switched off and on";
+    EXPECT_TRUE(screensMoveTheBars(standing, standing, true)) << "the monitor switched off and on";
 }
 
 // Which bar windows stand aside while the screens settle. The laptop
