@@ -814,14 +814,24 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
     ASSERT_GT(run.start(), 0);
     std::map<QString, QRect> screens = monitorsShown();
     ASSERT_EQ(screens.size(), 2u);
-    std::vector<StandingBar> before;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            before = standingBars();
-            return before.size() == 2 && screensWithoutAWholeBar(before, screens).isEmpty();
-        },
-        std::chrono::seconds(15)))
-        << describe(before).toStdString() << run.log().toStdString();
+    // The bars once two readings half a second apart agree, each screen's
+    // whole; nothing when they do not stand so in time.
+    const auto barsStandingStill = [&screens] {
+        std::vector<StandingBar> bars;
+        const bool still = waitUntil(
+            [&] {
+                const std::vector<StandingBar> now = standingBars();
+                if (now != bars || now.size() != screens.size()
+                    || !screensWithoutAWholeBar(now, screens).isEmpty()) {
+                    bars = now;
+                    return false;
+                }
+                return true;
+            },
+            std::chrono::seconds(15), std::chrono::milliseconds(500));
+        return still ? std::optional(bars) : std::nullopt;
+    };
+    ASSERT_TRUE(barsStandingStill()) << describe(standingBars()).toStdString() << run.log().toStdString();
 
     // A window maximised on the monitor, and the size one has on the laptop.
     Clients clients;
@@ -848,6 +858,9 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
     const QRect onTheMonitor = maximiseAt(QPoint(1500, 100), 1920);
     ASSERT_EQ(onTheMonitor.width(), 1920) << text(onTheMonitor).toStdString();
     ASSERT_EQ(onTheMonitor.left(), 1400) << text(onTheMonitor).toStdString();
+    // With the window's button on them.
+    const std::optional<std::vector<StandingBar>> before = barsStandingStill();
+    ASSERT_TRUE(before) << describe(standingBars()).toStdString();
 
     // Read every 0.1 s from the change until the bars stood still for a
     // second after the rebuild the burst's end brings (or finds nothing
@@ -901,26 +914,16 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
     // The same as a fresh start on the monitor alone.
     run.stop();
     ASSERT_GT(run.start(), 0);
-    std::vector<StandingBar> fresh;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            const std::vector<StandingBar> now = standingBars();
-            if (now != fresh || !screensWithoutAWholeBar(now, screens).isEmpty()) {
-                fresh = now;
-                return false;
-            }
-            return true;
-        },
-        std::chrono::seconds(15), std::chrono::milliseconds(500)))
-        << describe(fresh).toStdString();
-    EXPECT_EQ(describe(off), describe(fresh)) << "switched off, and a fresh start";
+    const std::optional<std::vector<StandingBar>> fresh = barsStandingStill();
+    ASSERT_TRUE(fresh) << describe(standingBars()).toStdString();
+    EXPECT_EQ(describe(off).toStdString(), describe(*fresh).toStdString()) << "switched off, and a fresh start";
     const QRect alone = onTheMonitor.translated(screens.begin()->second.topLeft() - QPoint(1400, 0));
     EXPECT_TRUE(waitUntil([&] { return windowGeometry(window) == alone; }))
         << text(windowGeometry(window)).toStdString() << " after a fresh start, not " << text(alone).toStdString();
 
     const std::vector<StandingBar> on
         = followChange(kFirstArrangement, QStringLiteral("the laptop's screen switched on again"));
-    EXPECT_EQ(describe(on), describe(before)) << "back on, and before the change";
+    EXPECT_EQ(describe(on).toStdString(), describe(*before).toStdString()) << "back on, and before the change";
     // Where the window manager left the window on the laptop's screen, back
     // on the monitor as the user takes it there: as maximised as before.
     if (windowGeometry(window) != onTheMonitor) {
