@@ -870,7 +870,7 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
         runTool(QStringLiteral("xrandr"), xrandr);
         QElapsedTimer clock;
         clock.start();
-        QStringList faults;
+        QStringList faults, early;
         std::vector<std::pair<qint64, std::vector<StandingBar>>> readings;
         std::optional<qint64> settled;
         while (clock.elapsed() < 20000 && (!settled || clock.elapsed() < *settled + 1000)) {
@@ -879,8 +879,15 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
             const std::vector<StandingBar> bars = standingBars();
             const std::map<QString, QRect> shown = monitorsShown();
             const QRect maximised = windowGeometry(window);
-            if (at < 1000)
+            if (at < 1000) {
+                // The window manager hears of the new screens as the bar
+                // does, and can fit the window to the bars' old reserves
+                // for the moment until their new ones reach it: told, not
+                // counted.
+                if (early.isEmpty() || !early.back().endsWith(text(maximised)))
+                    early << QStringLiteral("%1 ms: %2").arg(at).arg(text(maximised));
                 continue;
+            }
             readings.emplace_back(at, bars);
             if (const QStringList without = screensWithoutAWholeBar(bars, shown); !without.isEmpty())
                 faults << QStringLiteral("%1 ms: no whole bar on %2: %3")
@@ -896,7 +903,8 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
         }
         std::cout << name.toStdString() << ": " << readings.size() << " readings from 1 s to "
                   << (settled ? QString::number(*settled + 1000) : QStringLiteral("never settled")).toStdString()
-                  << " ms" << std::endl;
+                  << " ms; the window in the first second: " << early.join(QStringLiteral(", ")).toStdString()
+                  << std::endl;
         EXPECT_TRUE(settled) << name.toStdString() << run.log().mid(from).toStdString();
         for (const auto& [at, bars] : readings)
             if (bars != readings.back().second)
