@@ -157,6 +157,12 @@ void lookQuicklyAgainAtScreens(ScreensReading earlier, int generation, int looks
                                  << describeDockScreens(now.screens);
         screensReplaced = false;
         actions.restartDockWindows();
+        // They stand on the arrangement the server made: the band under
+        // each bar and its auto-show strip take the pointer again, rather
+        // than for the seconds until the burst's end. A later notice makes
+        // them wait again.
+        if (generation == quickLookGeneration)
+            tellScreensSettling(false);
     });
 }
 

@@ -278,7 +278,8 @@ TEST_F(AppListenersTest, AScreenNoticeRebuildsTheBarsOnlyOnASettledArrangementTh
 }
 
 // The screens are settling from the first notice until the bars stand on
-// what the last look found, rebuilt or as they stood, whatever the bursts.
+// what the last look found, rebuilt or as they stood, whatever the bursts;
+// or until the quick looks rebuilt them on a screen that moved.
 TEST_F(AppListenersTest, TheScreensAreSettlingFromTheFirstNoticeUntilTheLastLookEnds)
 {
     const DockScreen before { "P", QRectF(0, 0, 1400, 1050), QRectF(0, 0, 1400, 1050) };
@@ -288,6 +289,7 @@ TEST_F(AppListenersTest, TheScreensAreSettlingFromTheFirstNoticeUntilTheLastLook
         std::vector<double> notices;
         std::function<DockScreen(double)> screenAt; // seconds after the first notice
         std::vector<std::pair<double, bool>> settling; // when it started or ended
+        bool moves = false; // the change moves the bars: the quick looks rebuild them
     };
     const Row rows[] = {
         { "a change", { 0 }, [&](double) { return after; }, { { 0, true }, { 6, false } } },
@@ -298,6 +300,10 @@ TEST_F(AppListenersTest, TheScreensAreSettlingFromTheFirstNoticeUntilTheLastLook
             { { 0, true }, { 7, false } } },
         { "a second burst as the first is looked at", { 0, 5.5 },
             [&](double t) { return t < 5.2 ? before : after; }, { { 0, true }, { 11.5, false } } },
+        { "a change that moves the bars", { 0 }, [&](double) { return after; }, { { 0, true }, { 0.25, false } },
+            true },
+        { "a change that moves the bars, and a notice after", { 0, 3 }, [&](double) { return after; },
+            { { 0, true }, { 0.25, false }, { 3, true }, { 9, false } }, true },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -316,6 +322,9 @@ TEST_F(AppListenersTest, TheScreensAreSettlingFromTheFirstNoticeUntilTheLastLook
         };
         standing = { before };
         listenerActions().restartDockWindows = [&] { standing = { row.screenAt(queue->now() - start) }; };
+        listenerActions().screensMoveTheBars = [&](const std::vector<DockScreen>& now, bool) {
+            return row.moves && now != standing;
+        };
         for (double at : row.notices) {
             queue->advance(start + at - queue->now());
             handleScreenParametersChanged();
