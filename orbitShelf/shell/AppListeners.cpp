@@ -400,7 +400,8 @@ void handleAppLaunched(const platform::RunningApplication& application)
 void handleScreenParametersChanged()
 {
     // Here on the main thread, as the notice comes: the bars still stand on
-    // the old arrangement, and do until the looks at the end of the burst.
+    // the old arrangement, and do until the quick looks rebuild them or the
+    // looks at the end of the burst do.
     noticeWaiting = true;
     tellScreensSettling(true);
     lookQuicklyAtScreens();
