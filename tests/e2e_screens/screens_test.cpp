@@ -862,9 +862,9 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
     const std::optional<std::vector<StandingBar>> before = barsStandingStill();
     ASSERT_TRUE(before) << describe(standingBars()).toStdString();
 
-    // Read every 0.1 s from the change until the bars stood still for a
-    // second after the rebuild the burst's end brings (or finds nothing
-    // for); from 1 s on, every reading counts.
+    // Read every 0.1 s from the change until a second after the look at
+    // the burst's end, which finds the bars standing on the new screens;
+    // from 1 s on, every reading counts.
     const auto followChange = [&](const QStringList& xrandr, const QString& name) {
         const qsizetype from = run.log().size();
         runTool(QStringLiteral("xrandr"), xrandr);
@@ -898,7 +898,9 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
             const QRect monitor = shown.count(QStringLiteral("DUMMY1")) ? shown.at(QStringLiteral("DUMMY1")) : QRect();
             if (maximised != onTheMonitor.translated(monitor.topLeft() - QPoint(1400, 0)) && maximised != onTheLaptop)
                 faults << QStringLiteral("%1 ms: the window at %2").arg(at).arg(text(maximised));
-            if (!settled && run.log().mid(from).contains(QLatin1String("the screens settled")))
+            // The look at the burst's end: the bars stood on the screens
+            // by then, and it rebuilds nothing.
+            if (!settled && run.log().mid(from).contains(QLatin1String("nothing is rebuilt")))
                 settled = at;
         }
         std::cout << name.toStdString() << ": " << readings.size() << " readings from 1 s to "
@@ -906,6 +908,8 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
                   << " ms; the window in the first second: " << early.join(QStringLiteral(", ")).toStdString()
                   << std::endl;
         EXPECT_TRUE(settled) << name.toStdString() << run.log().mid(from).toStdString();
+        EXPECT_FALSE(run.log().mid(from).contains(QLatin1String("the bars are rebuilt on")))
+            << name.toStdString() << run.log().mid(from).toStdString();
         for (const auto& [at, bars] : readings)
             if (bars != readings.back().second)
                 faults << QStringLiteral("%1 ms: %2, later %3").arg(at).arg(describe(bars), describe(readings.back().second));
