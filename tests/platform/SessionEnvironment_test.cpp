@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace platform;
 using orbitshelf::test::ScopedEnv;
 
 namespace {
@@ -28,7 +27,7 @@ QProcessEnvironment withoutShellsOwn(QProcessEnvironment environment)
 std::optional<QProcessEnvironment> environmentOfALaunch(const QTemporaryDir& dir)
 {
     const QString file = dir.filePath(QStringLiteral("environment"));
-    const auto pid = startDetachedProcess({ QStringLiteral("/bin/sh"),
+    const auto pid = platform::startDetachedProcess({ QStringLiteral("/bin/sh"),
         { QStringLiteral("-c"), QStringLiteral("/usr/bin/env -0 > \"$0.part\" && mv \"$0.part\" \"$0\""),
             file },
         {} });
@@ -59,19 +58,20 @@ TEST(SessionEnvironment, ALaunchGetsTheEnvironmentOfTheStartNotTheProgramsOwn)
         QTemporaryDir dir;
         ScopedEnv platformAtStart("QT_QPA_PLATFORM", sessionPlatform);
         ScopedEnv restartMark("ORBITSHELF_TEST_OWN_MARK", QByteArray("1"));
-        rememberSessionEnvironment({ QStringLiteral("ORBITSHELF_TEST_OWN_MARK") });
+        platform::rememberSessionEnvironment({ QStringLiteral("ORBITSHELF_TEST_OWN_MARK") });
         QProcessEnvironment atStart = withoutShellsOwn(QProcessEnvironment::systemEnvironment());
         atStart.remove(QStringLiteral("ORBITSHELF_TEST_OWN_MARK"));
 
         ScopedEnv forced("QT_QPA_PLATFORM", QByteArray("xcb"));
         ScopedEnv ownOnly("ORBITSHELF_TEST_SET_LATER", QByteArray("for this program"));
         const std::optional<QProcessEnvironment> launched = environmentOfALaunch(dir);
-        forgetSessionEnvironment();
+        platform::forgetSessionEnvironment();
         ASSERT_TRUE(launched);
         EXPECT_EQ(launched->toStringList(), atStart.toStringList());
         EXPECT_EQ(launched->contains(QStringLiteral("QT_QPA_PLATFORM")), sessionPlatform.has_value());
-        if (sessionPlatform)
+        if (sessionPlatform) {
             EXPECT_EQ(launched->value(QStringLiteral("QT_QPA_PLATFORM")), QStringLiteral("wayland"));
+        }
     }
 }
 
