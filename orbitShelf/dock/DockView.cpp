@@ -688,47 +688,29 @@ void DockView::applyInputRegion()
 
 void DockView::sendShape(QWindow* window, const BarWindowShape& shape, double ratio)
 {
+    // The shape is sent to the X server only when it changed.
     const WId native = window->winId();
-    const bool sameWindow = m_shape && m_shape->first == native;
-    const QRegion givenUp = sameWindow ? m_shape->second.shown - shape.shown : QRegion();
+    if (m_shape && *m_shape == std::pair(native, shape))
+        return;
     // Pixels outside a window's shape are never drawn into: the server clips
     // the drawing to it. An X11 compositor shows nothing outside the shape
     // either; one of a Wayland session shows the window's whole picture
     // (Xwayland hands it on whole), and the pixels given up would go on
     // showing what was drawn there last, a hidden bar's buttons and all.
-    // Where transparent pixels show as such, the shape gives them up only
-    // after they are painted clear; elsewhere a clear pixel shows black, and
-    // only X11 draws there (which honours the shape).
+    // Where transparent pixels show as such, they are painted clear at
+    // once, then the shape goes (as when the bar stands aside); elsewhere a
+    // clear pixel shows black, and only X11 draws there, which honours the
+    // shape.
+    const QRegion givenUp = m_shape && m_shape->first == native ? m_shape->second.shown - shape.shown : QRegion();
     if (!givenUp.isEmpty() && platform::dockTranslucencyAvailable()) {
-        const BarWindowShape meanwhile { shape.input, m_shape->second.shown + shape.shown };
-        m_shapeAfterPaint = shape;
-        if (m_shape->second != meanwhile) {
-            m_shape = std::pair(native, meanwhile);
-            platform::setDockShape(window, meanwhile.input, meanwhile.shown);
-        }
         const QRect area = givenUp.boundingRect();
-        update(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio)
-                   .toAlignedRect()
-                   .adjusted(-1, -1, 1, 1));
-        return;
+        repaint(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio)
+                    .toAlignedRect()
+                    .adjusted(-1, -1, 1, 1)
+            & rect());
     }
-    m_shapeAfterPaint.reset();
-    // The shape is sent to the X server only when it changed.
-    if (!m_shape || *m_shape != std::pair(native, shape)) {
-        m_shape = std::pair(native, shape);
-        platform::setDockShape(window, shape.input, shape.shown);
-    }
-}
-
-void DockView::sendShapeAfterPaint()
-{
-    QWidget* top = window();
-    if (!m_shapeAfterPaint || !top || !top->windowHandle() || !m_shape
-        || m_shape->first != top->windowHandle()->winId())
-        return;
-    const BarWindowShape shape = *std::exchange(m_shapeAfterPaint, std::nullopt);
-    m_shape = std::pair(m_shape->first, shape);
-    platform::setDockShape(top->windowHandle(), shape.input, shape.shown);
+    m_shape = std::pair(native, shape);
+    platform::setDockShape(window, shape.input, shape.shown);
 }
 
 void DockView::applyEdgeCatch()
@@ -836,14 +818,6 @@ void DockView::paintEvent(QPaintEvent* event)
     if (!(event->region() - m_requestedArea).isEmpty())
         forgetLooks();
     m_requestedArea = QRegion();
-    // Qt sends this paint to the server once every widget has painted, on
-    // the connection the shape goes by: queued, the shape comes after it.
-    // A shape asked for since waits for a paint of its own.
-    if (m_shapeAfterPaint)
-        QTimer::singleShot(0, this, [this, painted = *m_shapeAfterPaint] {
-            if (m_shapeAfterPaint == painted)
-                sendShapeAfterPaint();
-        });
     // Standing aside, the window keeps no picture of the bar either: a
     // compositor fading the window out as it closes draws its last
     // pixels, whatever its shape.
