@@ -1,11 +1,16 @@
 #include "platform/AppLauncher.h"
+#include "platform/LinkOpener.h"
+#include "platform/Services.h"
 #include "platform/SessionEnvironment.h"
+#include "platform/fake/FakeAppLauncher.h"
 
 #include "tests/platform/ScopedEnv.h"
 #include "tests/support/XvfbSession.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,4 +88,24 @@ TEST(SessionEnvironment, WithNothingRememberedALaunchGetsTheCurrentEnvironment)
     const std::optional<QProcessEnvironment> launched = environmentOfALaunch(dir);
     ASSERT_TRUE(launched);
     EXPECT_EQ(launched->value(QStringLiteral("ORBITSHELF_TEST_SET_NOW")), QStringLiteral("yes"));
+}
+
+// Qt starts its own handler for a link clicked in a label, with this
+// program's environment; the links go to the launcher instead.
+TEST(SessionEnvironment, LinksClickedInOurWindowsOpenThroughTheLauncher)
+{
+    auto launcher = std::make_shared<platform::fake::FakeAppLauncher>();
+    platform::Services services;
+    services.appLauncher = launcher;
+    platform::install(std::move(services));
+    const auto uninstall = qScopeGuard([] { platform::uninstall(); });
+    {
+        QObject owner;
+        platform::openLinksThroughLauncher(&owner);
+        EXPECT_TRUE(QDesktopServices::openUrl(QUrl(QStringLiteral("https://example.org/whatsnew"))));
+        EXPECT_TRUE(QDesktopServices::openUrl(QUrl::fromLocalFile(QStringLiteral("/tmp"))));
+    }
+    EXPECT_EQ(launcher->openedUrls,
+        (QList<QUrl> { QUrl(QStringLiteral("https://example.org/whatsnew")),
+            QUrl::fromLocalFile(QStringLiteral("/tmp")) }));
 }
