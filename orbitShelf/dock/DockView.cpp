@@ -701,7 +701,8 @@ void DockView::sendShape(QWindow* window, const BarWindowShape& shape, double ra
     // once, then the shape goes (as when the bar stands aside); elsewhere a
     // clear pixel shows black, and only X11 draws there, which honours the
     // shape.
-    const QRegion givenUp = m_shape && m_shape->first == native ? m_shape->second.shown - shape.shown : QRegion();
+    const QRegion givenUp
+        = m_shape && m_shape->first == native ? m_shape->second.shown - shape.shown : QRegion();
     if (!givenUp.isEmpty() && platform::dockTranslucencyAvailable()) {
         const QRect area = givenUp.boundingRect();
         repaint(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio)

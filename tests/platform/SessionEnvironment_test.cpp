@@ -57,8 +57,8 @@ std::optional<QProcessEnvironment> environmentOfALaunch(const QTemporaryDir& dir
 // session gave it: a program it starts gets the session's value, or none.
 TEST(SessionEnvironment, ALaunchGetsTheEnvironmentOfTheStartNotTheProgramsOwn)
 {
-    for (const std::optional<QByteArray>& sessionPlatform : { std::optional<QByteArray>("wayland"),
-             std::optional<QByteArray>() }) {
+    for (const std::optional<QByteArray>& sessionPlatform :
+        { std::optional<QByteArray>("wayland"), std::optional<QByteArray>() }) {
         SCOPED_TRACE(sessionPlatform ? "QT_QPA_PLATFORM=wayland" : "QT_QPA_PLATFORM unset");
         QTemporaryDir dir;
         ScopedEnv platformAtStart("QT_QPA_PLATFORM", sessionPlatform);
