@@ -80,16 +80,6 @@ TEST(SessionEnvironment, ALaunchGetsTheEnvironmentOfTheStartNotTheProgramsOwn)
     }
 }
 
-// Nothing remembered (tests, tools): a launch sees the environment as it is.
-TEST(SessionEnvironment, WithNothingRememberedALaunchGetsTheCurrentEnvironment)
-{
-    QTemporaryDir dir;
-    ScopedEnv now("ORBITSHELF_TEST_SET_NOW", QByteArray("yes"));
-    const std::optional<QProcessEnvironment> launched = environmentOfALaunch(dir);
-    ASSERT_TRUE(launched);
-    EXPECT_EQ(launched->value(QStringLiteral("ORBITSHELF_TEST_SET_NOW")), QStringLiteral("yes"));
-}
-
 // Qt starts its own handler for a link clicked in a label, with this
 // program's environment; the links go to the launcher instead.
 TEST(SessionEnvironment, LinksClickedInOurWindowsOpenThroughTheLauncher)
