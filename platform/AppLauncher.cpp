@@ -1,5 +1,7 @@
 #include "platform/AppLauncher.h"
 
+#include "platform/SessionEnvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +56,7 @@ std::optional<qint64> startDetachedProcess(const LaunchCommand& command)
     QProcess process;
     process.setProgram(command.program);
     process.setArguments(command.arguments);
+    process.setProcessEnvironment(sessionEnvironment());
     process.setWorkingDirectory(
         command.workingDirectory.isEmpty() ? QDir::homePath() : command.workingDirectory);
     // Standard streams go nowhere rather than into the dock's own log.

@@ -44,7 +44,8 @@ struct LaunchCommand final {
 std::optional<LaunchCommand> launchCommandFor(
     const DesktopEntry& entry, const QList<QUrl>& urls = {}, QString* error = nullptr);
 
-// Starts a command detached; returns the pid or nothing.
+// Starts a command detached, with the environment the session gave this
+// program (sessionEnvironment); returns the pid or nothing.
 using DetachedStarter = std::function<std::optional<qint64>(const LaunchCommand&)>;
 std::optional<qint64> startDetachedProcess(const LaunchCommand& command);
 

@@ -676,19 +676,42 @@ void DockView::applyInputRegion()
     // paints nothing of a window with an empty shape.
     if (hiddenInWindow())
         shape = BarWindowShape {};
-    // The shape is sent to the X server only when it changed.
-    const WId native = top->windowHandle()->winId();
-    if (!m_shape || *m_shape != std::pair(native, shape)) {
-        m_shape = std::pair(native, shape);
-        platform::setDockShape(top->windowHandle(), shape.input, shape.shown);
-    }
+    sendShape(top->windowHandle(), shape, ratio);
     // Standing aside, its reserve follows its screen (followScreens) until
     // its successor sets its own. Reckoned against Qt's screens, which it no
     // longer stands on, it would be nonsense (a bar that stood beside
     // another screen reckoned on the root's edge): it keeps what it had.
     if (!m_standingAside || m_reserveScreens)
-        applyEdgeReserve(native);
+        applyEdgeReserve(top->windowHandle()->winId());
     applyEdgeCatch();
+}
+
+void DockView::sendShape(QWindow* window, const BarWindowShape& shape, double ratio)
+{
+    // The shape is sent to the X server only when it changed.
+    const WId native = window->winId();
+    if (m_shape && *m_shape == std::pair(native, shape))
+        return;
+    // Pixels outside a window's shape are never drawn into: the server clips
+    // the drawing to it. An X11 compositor shows nothing outside the shape
+    // either; one of a Wayland session shows the window's whole picture
+    // (Xwayland hands it on whole), and the pixels given up would go on
+    // showing what was drawn there last, a hidden bar's buttons and all.
+    // Where transparent pixels show as such, they are painted clear at
+    // once, then the shape goes (as when the bar stands aside); elsewhere a
+    // clear pixel shows black, and only X11 draws there, which honours the
+    // shape.
+    const QRegion givenUp
+        = m_shape && m_shape->first == native ? m_shape->second.shown - shape.shown : QRegion();
+    if (!givenUp.isEmpty() && platform::dockTranslucencyAvailable()) {
+        const QRect area = givenUp.boundingRect();
+        repaint(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio)
+                    .toAlignedRect()
+                    .adjusted(-1, -1, 1, 1)
+            & rect());
+    }
+    m_shape = std::pair(native, shape);
+    platform::setDockShape(window, shape.input, shape.shown);
 }
 
 void DockView::applyEdgeCatch()

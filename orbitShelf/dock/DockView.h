@@ -152,6 +152,8 @@ private:
     QRegion m_requestedArea;
     bool m_looksPending = false;
     std::optional<std::pair<WId, BarWindowShape>> m_shape; // as last sent
+    // Sends `shape` when it changed, the pixels it gives up painted clear first.
+    void sendShape(QWindow* window, const BarWindowShape& shape, double ratio);
     std::vector<DockBarExtra> m_extras; // what the items draw past their own rectangles
     BarPixels m_pixels; // where the window takes the pointer and what for, with m_shape
     PointerPlace* m_pointerPlace = nullptr;

@@ -6,6 +6,7 @@
 #include "apps/ModelEvents.h"
 #include "dock/DockHooks.h"
 #include "platform/HotKeys.h"
+#include "platform/LinkOpener.h"
 #include "settings/SettingsHooks.h"
 #include "shell/AuxiliaryWindows.h"
 #include "shell/Relaunch.h"
@@ -50,6 +51,8 @@ void wireFeatures()
     if (wired)
         return;
     wired = true;
+
+    platform::openLinksThroughLauncher(QCoreApplication::instance());
 
     DockHooks& hooks = dockHooks();
     hooks.makeWindowHotKeyPicker = [](std::shared_ptr<Windows> window, QWidget* parent) -> QWidget* {

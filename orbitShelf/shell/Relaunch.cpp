@@ -1,5 +1,6 @@
 #include "shell/Relaunch.h"
 
+#include "platform/SessionEnvironment.h"
 #include "state/Alerts.h"
 #include "state/Logging.h"
 #include "shell/SingleInstance.h"
@@ -29,13 +30,15 @@ bool startDetached(const QString& program, const QStringList& arguments, QString
 
 bool startDetachedProcess(const QString& program, const QStringList& arguments, QString* error)
 {
-    return startDetached(program, arguments, error, QProcessEnvironment::systemEnvironment());
+    return startDetached(program, arguments, error, platform::sessionEnvironment());
 }
 
 bool startRelaunchedProcess(const QString& program, const QStringList& arguments, QString* error)
 {
     // This process still holds the instance lock; the new one waits for it.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The new process is given what the session gave this one: it forces
+    // its own platform again, and what it starts must not see this one's.
+    QProcessEnvironment environment = platform::sessionEnvironment();
     environment.insert(QString::fromLatin1(kRelaunchEnvironment), QStringLiteral("1"));
     return startDetached(program, arguments, error, environment);
 }

@@ -10,6 +10,7 @@
 #include "apps/AXEventThread.h"
 #include "apps/DockBadgeReader.h"
 #include "platform/Services.h"
+#include "platform/SessionEnvironment.h"
 #include "platform/TerminateSignals.h"
 #include "platform/x11/X11DisplayClaim.h"
 #include "platform/x11/X11Platform.h"
@@ -81,6 +82,9 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         return 0;
     }
+    // Before this program changes its own environment: what it starts gets
+    // the session's (the restart mark was meant for this process alone).
+    platform::rememberSessionEnvironment({ QString::fromLatin1(kRelaunchEnvironment) });
     installLogPolicy();
     // Before anything reads a path: Qt takes the file system's root for the
     // home of a process started without HOME.

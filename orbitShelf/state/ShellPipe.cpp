@@ -1,5 +1,7 @@
 #include "state/ShellPipe.h"
 
+#include "platform/SessionEnvironment.h"
+
 #include <QByteArray>
 #include <QUuid>
 
@@ -19,8 +21,6 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 struct ShellProcess::State {
     QString label;
@@ -110,13 +110,16 @@ QByteArray shellLocale()
 
 namespace {
 
+// What the session gave this program (a program started through the shell
+// must not inherit the platform this one forced on itself), with the locale
+// the output is read in.
 std::vector<QByteArray> childEnvironment()
 {
+    QProcessEnvironment session = platform::sessionEnvironment();
+    session.remove(QStringLiteral("LC_ALL"));
     std::vector<QByteArray> env;
-    for (char** e = environ; e && *e; ++e) {
-        if (std::strncmp(*e, "LC_ALL=", 7) != 0)
-            env.emplace_back(*e);
-    }
+    for (const QString& variable : session.toStringList())
+        env.push_back(variable.toLocal8Bit());
     env.emplace_back("LC_ALL=" + shellLocale());
     return env;
 }

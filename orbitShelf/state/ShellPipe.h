@@ -32,11 +32,12 @@ private:
 using ShellOutputHandler = std::function<void(const QString&)>;
 using ShellExitHandler = std::function<void()>;
 
-// Runs "/bin/bash -c <arguments...>" with LC_ALL=shellLocale() added to the
-// environment, without blocking the caller. Standard output is handed to
-// onOutput in pieces that end at a line break (several lines may come at
-// once); a last line without a line break is handed over at the end. Bytes
-// that are not UTF-8 are decoded with replacement characters. onExit runs
+// Runs "/bin/bash -c <arguments...>" in the environment the session gave
+// this program (platform::sessionEnvironment) with LC_ALL=shellLocale(),
+// without blocking the caller. Standard output is handed to onOutput in
+// pieces that end at a line break (several lines may come at once); a last
+// line without a line break is handed over at the end. Bytes that are not
+// UTF-8 are decoded with replacement characters. onExit runs
 // after the child has ended and its output has been handed over. Both run on
 // the run's own reader thread: callers hand changes to the main thread.
 // A failed launch prints "⚠️ shell pipe executed with error" and the error

@@ -1,6 +1,7 @@
 #include "platform/x11/X11OtherDocks.h"
 
 #include "platform/Logging.h"
+#include "platform/SessionEnvironment.h"
 #include "platform/x11/WindowReader.h"
 #include "platform/x11/X11Context.h"
 #include "platform/x11/X11ReserveWatch.h"
@@ -122,6 +123,7 @@ namespace {
     std::optional<QString> gsettings(const QStringList& arguments, QString* why)
     {
         QProcess tool;
+        tool.setProcessEnvironment(sessionEnvironment());
         tool.start(QStringLiteral("gsettings"), arguments);
         if (!tool.waitForStarted(kToolTimeoutMs)) {
             *why = QStringLiteral("gsettings cannot run");

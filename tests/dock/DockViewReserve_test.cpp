@@ -194,3 +194,40 @@ TEST_F(DockViewReserve, ABarStandingAsideShowsNothingAndKeepsItsReserve)
 }
 
 } // namespace
+
+// A Wayland compositor shows an Xwayland window's whole picture, shape or
+// not, and nothing drawn reaches it outside the shape: hidden by Auto Hide,
+// the bar's pixels are painted clear before the shape gives them up, or the
+// hidden bar's buttons stayed on screen.
+TEST_F(DockViewReserve, AutoHiddenTheBarIsPaintedClearBeforeItsShapeEmpties)
+{
+    mainDockScreenID() = kReserveScreen;
+    addRunningApp(state, 30, 2, 10);
+    platform::fake::FakePlatform fake;
+    std::vector<QRegion> shown;
+    std::vector<int> paintsAtShape;
+    PaintCount count;
+    platform::Services services = platform::fake::services(&fake);
+    services.dockWindowHints.setShape = [&](QWindow*, const QRegion&, const QRegion& bounding) {
+        shown.push_back(bounding);
+        paintsAtShape.push_back(count.paints);
+    };
+    services.dockWindowHints.translucencyAvailable = [] { return true; };
+    platform::install(std::move(services));
+    const auto cleanUp = qScopeGuard([] {
+        platform::uninstall();
+        mainDockScreenID().clear();
+    });
+    state.settings.setMainDockPosition(QStringLiteral("bottom"));
+    PlacedBar bar(state, QStringLiteral("bottom"));
+    ASSERT_TRUE(!shown.empty() && !shown.back().isEmpty());
+    bar.view->installEventFilter(&count);
+    const int paints = count.paints;
+
+    state.settings.setAutoHideSpaceDock({ { kReserveScreen, "true" } });
+    state.showSpaceDock.insert(kReserveScreen, false);
+    state.publish();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown.back().isEmpty());
+    EXPECT_GT(paintsAtShape.back(), paints);
+}

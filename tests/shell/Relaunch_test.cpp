@@ -1,5 +1,8 @@
 #include "state/Alerts.h"
 #include "shell/Relaunch.h"
+#include "shell/SingleInstance.h"
+#include "platform/SessionEnvironment.h"
+#include "tests/platform/ScopedEnv.h"
 #include "tests/support/XvfbSession.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +88,27 @@ TEST(Relaunch, DetachedStartOfAMissingProgramReportsWhy)
     QString error;
     EXPECT_FALSE(startDetachedProcess(QStringLiteral("/nonexistent/orbitShelf"), {}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The restarted program sees what the session gave this one, plus the mark
+// that tells it to wait for this one: not the platform this one forced.
+TEST(Relaunch, TheRestartGetsTheSessionsEnvironmentAndTheMark)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("marker"));
+    const QString script = QStringLiteral("printf '%s %s' \"${QT_QPA_PLATFORM-unset}\" \"$%1\" > \"$0.part\""
+                                          " && mv \"$0.part\" \"$0\"")
+                               .arg(QString::fromLatin1(kRelaunchEnvironment));
+    const orbitshelf::test::ScopedEnv restore("QT_QPA_PLATFORM", std::nullopt);
+    platform::rememberSessionEnvironment();
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QString error;
+    const bool started
+        = startRelaunchedProcess(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script, marker }, &error);
+    platform::forgetSessionEnvironment();
+    ASSERT_TRUE(started) << error.toStdString();
+    ASSERT_TRUE(orbitshelf::test::waitUntil([&] { return QFileInfo::exists(marker); }));
+    QFile written(marker);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("unset 1"));
 }

@@ -1,5 +1,8 @@
 #include "state/ShellPipe.h"
 
+#include "platform/SessionEnvironment.h"
+#include "tests/platform/ScopedEnv.h"
+
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -188,3 +191,20 @@ TEST(ShellPipe, LineBreakCutPoints)
 }
 
 } // namespace
+
+// A program started through the shell (a second instance from a button's
+// menu) gets what the session gave this program, not what it set since.
+TEST(ShellPipe, ChildGetsTheSessionsEnvironmentNotTheProgramsOwn)
+{
+    const orbitshelf::test::ScopedEnv restore("QT_QPA_PLATFORM", QByteArray("wayland"));
+    platform::rememberSessionEnvironment();
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    auto c = run("printf '%s\\n' \"${QT_QPA_PLATFORM-unset}\"");
+    qunsetenv("QT_QPA_PLATFORM");
+    platform::rememberSessionEnvironment();
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    auto d = run("printf '%s\\n' \"${QT_QPA_PLATFORM-unset}\"");
+    platform::forgetSessionEnvironment();
+    EXPECT_EQ(c->pieces.join(QString()), QStringLiteral("wayland\n"));
+    EXPECT_EQ(d->pieces.join(QString()), QStringLiteral("unset\n"));
+}

@@ -19,7 +19,6 @@
 #include "tools/PomodoroRun.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QHash>
 
 namespace {
@@ -159,7 +158,8 @@ DockMenuServices standardDockMenuServices()
     };
     s.openApplication = [](const QString& bundleIdentifier) { ::openApplication(bundleIdentifier); };
     s.showUpdaterWindow = [] { ::showUpdaterWindow(); };
-    s.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    // Through the launcher, which hands the session's environment on.
+    s.openUrl = [](const QUrl& url) { return ::openURL(url); };
     s.saveAppOrdersCache = [] { ::saveAppOrdersCache(); };
     s.relaunch = [] { return dockHooks().relaunch && dockHooks().relaunch(); };
     s.trackFeature = [](const QString& feature) { ::trackFeature(feature); };

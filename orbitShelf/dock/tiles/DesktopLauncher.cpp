@@ -2,8 +2,8 @@
 
 #include "state/Alerts.h"
 #include "dock/DockLog.h"
+#include "platform/AppLauncher.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 
 const std::vector<LauncherCommand>& knownLaunchers()
@@ -53,7 +53,8 @@ bool launchLaunchpad()
         showAlert(noLauncherMessage(), noLauncherDetail());
         return false;
     }
-    if (!QProcess::startDetached(launcher->program, launcher->arguments)) {
+    // Started as the pins are: with the session's environment, not this program's.
+    if (!platform::startDetachedProcess({ launcher->program, launcher->arguments, QString() })) {
         qCWarning(lcDock) << "launcher button:" << launcher->program << "did not start";
         showAlert(QStringLiteral("The application launcher did not start"), launcher->program);
         return false;
