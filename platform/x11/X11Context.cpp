@@ -1,5 +1,7 @@
 #include "platform/x11/X11Context.h"
 
+#include "platform/Logging.h"
+
 #include <xcb/composite.h>
 #include <xcb/randr.h>
 
@@ -140,6 +142,7 @@ bool X11Context::ensureComposite()
     // The watch redirects on its own connection, noting what of each
     // picture the screen gave, and follows them from then on.
     if ((m_pictureWatch = PictureWatch::start(m_display))) {
+        qCDebug(lcPlatform) << "picture watch started";
         m_composite = true;
         return true;
     }
@@ -161,6 +164,7 @@ void X11Context::releasePictures()
         return;
     m_pictureWatch.reset();
     m_composite = false;
+    qCDebug(lcPlatform) << "picture watch ended";
 }
 
 bool X11Context::pictureIsOwn(xcb_window_t top, const QRect& part)

@@ -794,7 +794,15 @@ TEST(Drawing, AWindowThatPaintsLateShowsItsIconUntilItPaintsNeverTheDesktop)
     // previews off and starts anew, and must still see the late window's
     // picture from its first one.
     ASSERT_TRUE(turnPreviews(run, false)) << run.log().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        const QString log = run.log();
+        return log.mid(log.lastIndexOf(QLatin1String("picture watch ")))
+            .startsWith(QLatin1String("picture watch ended"));
+    })) << "still following windows' drawing with previews off";
+    const qsizetype off = run.log().size();
     ASSERT_TRUE(turnPreviews(run, true)) << run.log().toStdString();
+    EXPECT_TRUE(
+        waitUntil([&] { return run.log().mid(off).contains(QLatin1String("picture watch started")); }));
     Clients clients;
     ASSERT_FALSE(
         clients.xterm(QStringLiteral("late neighbour"), QStringLiteral("40x5+900+500")).id.isEmpty());
