@@ -95,6 +95,9 @@ public:
     // Pictures will be asked for: the server may start keeping them now, so
     // that a window shown later is followed from its first picture on.
     virtual void preparePictures() { }
+    // No pictures will be asked for until preparePictures: nothing may run
+    // to keep them meanwhile.
+    virtual void releasePictures() { }
     // The window's own pictures (_NET_WM_ICON), every size it offers; empty
     // when it has none or is gone. Kept per window until the window changes
     // them.

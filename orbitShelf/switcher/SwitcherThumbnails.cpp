@@ -31,7 +31,14 @@ int retriesLeft = 0;
 void takePictures(bool onlyMissing)
 {
     static bool scheduled = false;
-    if (scheduled || !FloatDock::previewsShown())
+    if (!FloatDock::previewsShown()) {
+        // Previews off: nothing runs to keep windows' pictures until they
+        // are turned on again (a settings write publishes the state).
+        if (platform::hasCurrent())
+            platform::current().windowServer().releasePictures();
+        return;
+    }
+    if (scheduled)
         return;
     scheduled = true;
     // Before the first window to picture: a window's picture is its own only

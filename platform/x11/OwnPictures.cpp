@@ -16,13 +16,13 @@ const OwnPictures::State* OwnPictures::find(quint32 window) const
 
 void OwnPictures::created(quint32 window, QSize size)
 {
-    State& state = m_windows[window] = State { size, false, false, {} };
+    State& state = m_windows[window] = State { size, false, false, false, {} };
     state.anew(false, false);
 }
 
-void OwnPictures::standing(quint32 window, QSize size, bool viewable)
+void OwnPictures::standing(quint32 window, QSize size, bool viewable, bool framed)
 {
-    State& state = m_windows[window] = State { size, false, false, {} };
+    State& state = m_windows[window] = State { size, framed, false, false, {} };
     state.anew(viewable, false);
     if (viewable)
         state.foreign = QRegion(); // what it shows is what it drew
@@ -46,17 +46,38 @@ void OwnPictures::unmapped(quint32 window)
         state->anew(false, false);
 }
 
+void OwnPictures::grow(State& state, QSize size)
+{
+    const QRect now(QPoint(), size);
+    state.foreign = (state.foreign + QRegion(now).subtracted(QRect(QPoint(), state.size))).intersected(now);
+    state.size = size;
+}
+
 void OwnPictures::resized(quint32 window, QSize size, bool pictureMade)
 {
     State* state = find(window);
-    if (!state || state->size == size)
+    if (!state || state->framed || state->size == size)
         return;
-    const QRect now(QPoint(), size);
-    state->foreign
-        = (state->foreign + QRegion(now).subtracted(QRect(QPoint(), state->size))).intersected(now);
-    state->size = size;
+    grow(*state, size);
     if (state->mapped && pictureMade)
         state->pictureReportDue = true;
+}
+
+void OwnPictures::holds(quint32 frame, QSize clientSize)
+{
+    if (State* state = find(frame)) {
+        state->framed = true;
+        state->size = clientSize;
+        // A report due for a picture made on the frame never comes: only
+        // the client's drawing is followed.
+        state->anew(state->mapped, false);
+    }
+}
+
+void OwnPictures::clientResized(quint32 frame, QSize clientSize)
+{
+    if (State* state = find(frame); state && state->framed && state->size != clientSize)
+        grow(*state, clientSize);
 }
 
 void OwnPictures::drawn(quint32 window, const QRect& area)

@@ -23,8 +23,9 @@ public:
     // A top-level window seen from its creation on, not shown yet.
     void created(quint32 window, QSize size);
     // Seen already standing when the watch began: taken as drawn (what it
-    // shows is what it drew), unless it is not shown.
-    void standing(quint32 window, QSize size, bool viewable);
+    // shows is what it drew), unless it is not shown. A frame (`framed`) is
+    // kept at its client's size, as holds() says.
+    void standing(quint32 window, QSize size, bool viewable, bool framed = false);
     // Its picture made now from the screen: what showed there (`visible`, in
     // the window's coordinates) is its own, the rest only once drawn (the
     // server paints the background there first, and reports that, then asks
@@ -34,7 +35,17 @@ public:
     // under redirection), of which nothing new is its own.
     void mapped(quint32 window, bool pictureMade);
     void unmapped(quint32 window);
+    // A top-level window's own size changed. A frame's size says nothing of
+    // its client's picture: that follows its client's size (clientResized).
     void resized(quint32 window, QSize size, bool pictureMade);
+    // `frame` holds a client of `clientSize`: from now on its state is kept
+    // in the client's coordinates and at the client's size, as the client's
+    // drawing is reported (the frame's decoration is never asked about);
+    // nothing of it its own until the client draws it.
+    void holds(quint32 frame, QSize clientSize);
+    // The client `frame` holds has a new size: the new parts are not its
+    // own until drawn (the frame's picture is made anew on the frame).
+    void clientResized(quint32 frame, QSize clientSize);
     // The server reports a picture it made for a window shown or resized as
     // all of it drawn, before anything the window draws: the first report
     // after such a picture was made is not the window's.
@@ -55,7 +66,8 @@ public:
 
 private:
     struct State {
-        QSize size;
+        QSize size; // a frame's: its client's
+        bool framed = false;
         bool mapped = false;
         bool pictureReportDue = false;
         QRegion foreign; // what is not its own, in its coordinates
@@ -67,6 +79,7 @@ private:
             foreign = QRegion(QRect(QPoint(), size));
         }
     };
+    void grow(State& state, QSize size);
     State* find(quint32 window);
     const State* find(quint32 window) const;
     std::map<quint32, State> m_windows;

@@ -59,24 +59,33 @@ std::unique_ptr<PictureWatch> PictureWatch::start(const QByteArray& display)
             auto reply = batch.get<xcb_get_property_reply_t>(cookie);
             clients = cardinalsProperty(reply.get());
         }
-        for (const quint32 client : clients)
-            if (const auto top = watch->topOf(client); top && top->first != client)
-                watch->held(client, top->first, top->second);
+        for (const quint32 client : clients) {
+            watch->watchClient(client, true);
+            if (const auto top = watch->topOf(client); top && top->top != client)
+                watch->held(client, *top);
+            else
+                watch->watchClient(client, false);
+        }
     }
     for (const StackedWindow& window : stack) {
-        watch->m_pictures.standing(window.id, window.frame.size(), window.viewable);
-        const auto shown = visible.find(window.id);
         const auto holder = watch->m_clientOf.count(window.id)
             ? watch->m_holderOf.find(watch->m_clientOf[window.id])
             : watch->m_holderOf.end();
+        const bool framed = holder != watch->m_holderOf.end();
         // A frame's state is kept in its client's coordinates.
-        const QPoint offset = holder != watch->m_holderOf.end() ? holder->second.offset : QPoint();
+        watch->m_pictures.standing(
+            window.id, framed ? holder->second.size : window.frame.size(), window.viewable, framed);
+        const QPoint offset = framed ? holder->second.offset : QPoint();
+        const auto shown = visible.find(window.id);
         watch->m_pictures.redirected(
             window.id, shown != visible.end() ? shown->second.translated(-offset) : QRegion());
     }
-    for (const StackedWindow& window : stack)
-        if (!watch->m_pictures.settled(window.id))
+    for (const StackedWindow& window : stack) {
+        if (watch->m_pictures.settled(window.id))
+            watch->unfollow(window.id);
+        else
             watch->follow(window.id);
+    }
     // Automatic redirection keeps every window's picture in its own pixmap
     // (also while covered) and leaves the screen as it was; any number of
     // clients may ask for it. It lasts as long as this connection.
@@ -150,7 +159,7 @@ std::vector<StackedWindow> PictureWatch::stacked()
     return stack;
 }
 
-std::optional<std::pair<xcb_window_t, QPoint>> PictureWatch::topOf(xcb_window_t window)
+std::optional<PictureWatch::Holder> PictureWatch::topOf(xcb_window_t window)
 {
     xcb_connection_t* c = m_x->raw();
     const xcb_window_t root = m_x->root();
@@ -165,12 +174,20 @@ std::optional<std::pair<xcb_window_t, QPoint>> PictureWatch::topOf(xcb_window_t 
             break;
         top = tree->parent;
     }
-    auto cookie = xcb_translate_coordinates(c, window, top, 0, 0);
+    auto placeCookie = xcb_translate_coordinates(c, window, top, 0, 0);
+    auto geometryCookie = xcb_get_geometry(c, window);
     ReplyBatch batch(*m_x);
-    auto place = batch.get<xcb_translate_coordinates_reply_t>(cookie);
-    if (!place)
+    auto place = batch.get<xcb_translate_coordinates_reply_t>(placeCookie);
+    auto geometry = batch.get<xcb_get_geometry_reply_t>(geometryCookie);
+    if (!place || !geometry)
         return std::nullopt;
-    return std::make_pair(top, QPoint(place->dst_x, place->dst_y));
+    return Holder { top, QPoint(place->dst_x, place->dst_y), QSize(geometry->width, geometry->height) };
+}
+
+void PictureWatch::watchClient(xcb_window_t client, bool on)
+{
+    const quint32 mask = on ? XCB_EVENT_MASK_STRUCTURE_NOTIFY : XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(m_x->raw(), client, XCB_CW_EVENT_MASK, &mask);
 }
 
 void PictureWatch::followDrawable(xcb_window_t window)
@@ -212,15 +229,16 @@ void PictureWatch::unfollow(xcb_window_t top)
     unfollowDrawable(client != m_clientOf.end() ? client->second : top);
 }
 
-void PictureWatch::held(xcb_window_t client, xcb_window_t top, QPoint offset)
+void PictureWatch::held(xcb_window_t client, const Holder& place)
 {
     // What the frame reports of itself is no longer asked: the client's
     // reports tell what was drawn.
-    if (!m_clientOf.count(top))
-        unfollowDrawable(top);
-    m_holderOf[client] = Holder { top, offset };
-    m_clientOf[top] = client;
-    if (!m_pictures.settled(top))
+    if (!m_clientOf.count(place.top))
+        unfollowDrawable(place.top);
+    m_holderOf[client] = place;
+    m_clientOf[place.top] = client;
+    m_pictures.holds(place.top, place.size);
+    if (!m_pictures.settled(place.top))
         followDrawable(client);
 }
 
@@ -290,19 +308,27 @@ void PictureWatch::readEvents()
         }
         case XCB_REPARENT_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(raw);
+            if (e->event != root)
+                break; // a held client's own copy of what the root tells
             if (e->parent != root) {
                 // A window of the root taken into a frame: the frame's client.
+                // Its size is followed from before it is read, so no change
+                // goes unseen.
                 m_pictures.forget(e->window);
-                if (const auto top = topOf(e->window); top && top->first != e->window)
-                    held(e->window, top->first, top->second);
-                else
+                watchClient(e->window, true);
+                if (const auto top = topOf(e->window); top && top->top != e->window) {
+                    held(e->window, *top);
+                } else {
+                    watchClient(e->window, false);
                     unfollowDrawable(e->window);
+                }
             } else {
                 // Given back to the root (its manager let it go): a window of
                 // its own again, not known to be drawn until shown anew.
                 if (const auto holder = m_holderOf.find(e->window); holder != m_holderOf.end()) {
                     m_clientOf.erase(holder->second.top);
                     m_holderOf.erase(holder);
+                    watchClient(e->window, false);
                 }
                 m_pictures.created(e->window, QSize());
                 followDrawable(e->window);
@@ -330,6 +356,14 @@ void PictureWatch::readEvents()
         }
         case XCB_CONFIGURE_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(raw);
+            if (const auto holder = m_holderOf.find(e->window);
+                e->event == e->window && holder != m_holderOf.end()) {
+                const quint32 top = holder->second.top;
+                m_pictures.clientResized(top, QSize(e->width, e->height));
+                if (m_pictures.known(top) && !m_pictures.settled(top))
+                    follow(top);
+                break;
+            }
             if (e->event != root || !m_pictures.known(e->window))
                 break;
             m_pictures.resized(e->window, QSize(e->width, e->height), !m_clientOf.count(e->window));

@@ -4,6 +4,7 @@
 #include "platform/x11/XConnection.h"
 
 #include <QRect>
+#include <QSize>
 
 #include <atomic>
 #include <map>
@@ -11,7 +12,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <utility>
 
 namespace platform::x11 {
 
@@ -21,8 +21,10 @@ namespace platform::x11 {
 // extension what is drawn, all in the order the server sent them. Drawing is
 // followed on the client window a frame holds: the server reports a picture
 // it makes as drawn on the frame, never on the client, and paints a client's
-// background there as drawing of its own. A window that has drawn all of its
-// picture is not followed again until its picture is made anew. Events are
+// background there as drawing of its own; so a frame's state is kept at its
+// client's size, which the client's own structure events tell. A window that
+// has drawn all of its picture is not followed (nothing of its drawing reaches
+// us) until its picture is made anew. Events are
 // read as they come on a thread of its own, and before each answer.
 class PictureWatch final {
 public:
@@ -49,11 +51,19 @@ private:
     void unfollow(xcb_window_t top);
     void followDrawable(xcb_window_t window);
     void unfollowDrawable(xcb_window_t window);
-    // `client` is held by `top` at `offset`.
-    void held(xcb_window_t client, xcb_window_t top, QPoint offset);
-    // The root's child that holds `window`, and where in it; nothing when
-    // the server does not answer.
-    std::optional<std::pair<xcb_window_t, QPoint>> topOf(xcb_window_t window);
+    struct Holder {
+        quint32 top = 0; // the root's child that holds the client
+        QPoint offset; // the client's place in it
+        QSize size; // the client's size
+    };
+    // `client` is held as `place` says.
+    void held(xcb_window_t client, const Holder& place);
+    // The root's child that holds `window`, where in it, and the window's
+    // size; nothing when the server does not answer.
+    std::optional<Holder> topOf(xcb_window_t window);
+    // A client's own size changes (StructureNotify on it): a frame's says
+    // nothing of the client's.
+    void watchClient(xcb_window_t client, bool on);
     void forgetTop(xcb_window_t top);
 
     std::unique_ptr<XConnection> m_x;
@@ -61,10 +71,6 @@ private:
     OwnPictures m_pictures;
     std::map<quint32, quint32> m_damage; // window → its Damage object
     std::map<quint32, quint32> m_madeAt; // Damage object → the request that made it
-    struct Holder {
-        quint32 top = 0;
-        QPoint offset;
-    };
     std::map<quint32, Holder> m_holderOf; // client → the frame that holds it
     std::map<quint32, quint32> m_clientOf; // frame → its client
     quint8 m_damageNotify = 0;

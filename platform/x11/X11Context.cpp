@@ -1,5 +1,7 @@
 #include "platform/x11/X11Context.h"
 
+#include "platform/Logging.h"
+
 #include <xcb/composite.h>
 #include <xcb/randr.h>
 
@@ -124,34 +126,52 @@ void X11Context::drainEvents()
 
 bool X11Context::ensureComposite()
 {
-    std::call_once(m_compositeOnce, [this] {
-        xcb_connection_t* c = m_x->raw();
-        const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_composite_id);
-        if (!ext || !ext->present)
-            return;
+    std::lock_guard lock(m_compositeMutex);
+    if (m_composite)
+        return true;
+    xcb_connection_t* c = m_x->raw();
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_composite_id);
+    if (!ext || !ext->present)
+        return false;
+    {
         auto cookie = xcb_composite_query_version(c, 0, 4);
         ReplyBatch batch(*m_x);
-        auto version = batch.get<xcb_composite_query_version_reply_t>(cookie);
-        if (!version)
-            return;
-        // The watch redirects on its own connection, noting what of each
-        // picture the screen gave, and follows them from then on.
-        if ((m_pictureWatch = PictureWatch::start(m_display))) {
-            m_composite = true;
-            return;
-        }
-        // Automatic redirection keeps every window's picture in its own
-        // pixmap (also while covered) and leaves the screen as it was; any
-        // number of clients may ask for it.
-        xcb_composite_redirect_subwindows(c, m_x->root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-        m_x->flush();
+        if (!batch.get<xcb_composite_query_version_reply_t>(cookie))
+            return false;
+    }
+    // The watch redirects on its own connection, noting what of each
+    // picture the screen gave, and follows them from then on.
+    if ((m_pictureWatch = PictureWatch::start(m_display))) {
+        qCDebug(lcPlatform) << "picture watch started";
         m_composite = true;
-    });
-    return m_composite;
+        return true;
+    }
+    // Automatic redirection keeps every window's picture in its own
+    // pixmap (also while covered) and leaves the screen as it was; any
+    // number of clients may ask for it. Asking again is harmless.
+    xcb_composite_redirect_subwindows(c, m_x->root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    m_x->flush();
+    m_composite = true;
+    return true;
+}
+
+void X11Context::releasePictures()
+{
+    std::lock_guard lock(m_compositeMutex);
+    // Without the watch the redirection is this connection's, which costs
+    // this process nothing while nobody asks.
+    if (!m_pictureWatch)
+        return;
+    m_pictureWatch.reset();
+    m_composite = false;
+    qCDebug(lcPlatform) << "picture watch ended";
 }
 
 bool X11Context::pictureIsOwn(xcb_window_t top, const QRect& part)
 {
+    std::lock_guard lock(m_compositeMutex);
+    if (!m_composite)
+        return false; // released since the picture was asked for
     return !m_pictureWatch || m_pictureWatch->isOwn(top, part);
 }
 

@@ -40,9 +40,14 @@ public:
     // connection, which nobody else reads.
     void drainEvents();
 
-    // Redirects the root's children for Composite once; false when the
-    // server has no Composite. Pictures are asked for from then on.
+    // Redirects the root's children for Composite (again after
+    // releasePictures); false when the server has no Composite. Pictures are
+    // asked for from then on. Any thread.
     bool ensureComposite();
+    // No pictures will be asked for until ensureComposite is called again:
+    // the picture watch ends (its thread, its connection and with it the
+    // redirection), so nothing runs for pictures meanwhile.
+    void releasePictures();
     // Whether `part` (in the coordinates of `top`, a child of the root) of a
     // redirected window's picture is what the window drew, not what the
     // screen showed when the picture was made. True where the server cannot
@@ -71,7 +76,7 @@ private:
     QRect m_primary;
     xcb_window_t m_timeWindow = 0;
     std::mutex m_eventMutex;
-    std::once_flag m_compositeOnce;
+    std::mutex m_compositeMutex; // m_composite, m_pictureWatch
     bool m_composite = false;
     std::unique_ptr<PictureWatch> m_pictureWatch;
     std::mutex m_iconMutex;

@@ -28,6 +28,7 @@ public:
     std::optional<quint32> activeWindow() override;
     std::optional<QImage> windowImage(quint32 id) override;
     void preparePictures() override { m_ctx->ensureComposite(); }
+    void releasePictures() override { m_ctx->releasePictures(); }
     std::vector<QImage> windowIcons(quint32 id) override;
     QRect primaryScreen() override { return m_ctx->primaryScreen(); }
     bool activate(quint32 id) override;

@@ -632,39 +632,39 @@ QImage screenshot(const QString& path)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-// Previews on, as a user turns them on: the General page's switch, "Don't
-// show Preview" unticked; the settings window closed again.
-::testing::AssertionResult turnPreviewsOn(const DockRun& run)
+// Previews on or off, as a user turns them: the General page's switch,
+// "Don't show Preview"; the settings window closed again.
+::testing::AssertionResult turnPreviews(const DockRun& run, bool on)
 {
-    if (!chooseBarMenuItem(run, QStringLiteral("Settings")))
-        return ::testing::AssertionFailure() << "Settings did not open";
-    std::optional<QRect> tab, toggle;
-    if (!waitUntil(
-            [&] { return (tab = run.loggedRect(QStringLiteral("settings tab General at "))).has_value(); }))
+    const std::optional<QRect> tab = openSettingsTab(run, QStringLiteral("General"), run.log().size(), 0);
+    const QString settings = waitForWindow(QStringLiteral("OrbitShelf Settings"));
+    if (!tab || settings.isEmpty())
         return ::testing::AssertionFailure() << "no General tab";
-    if (!waitUntil([&] {
-            click(tab->center());
-            return waitUntil(
-                [&] {
-                    return (toggle
-                        = run.loggedRect(QStringLiteral("general page switch disablePreview \\w+ at ")))
-                        .has_value();
-                },
-                std::chrono::milliseconds(700));
-        }))
+    const QString key = QStringLiteral("disablePreview");
+    const std::optional<QRect> box = generalSwitchInView(run, settings, *tab, key);
+    if (!box)
         return ::testing::AssertionFailure() << "no preview switch";
-    if (run.log().contains(QLatin1String("general page switch disablePreview on at"))) {
-        click(toggle->center());
+    const QString log = run.log();
+    const bool off = log.mid(log.lastIndexOf(QStringLiteral("general page switch %1 ").arg(key)))
+                         .startsWith(QStringLiteral("general page switch %1 on").arg(key));
+    if (off == on) {
+        click(QPoint(box->left() + 8, box->center().y()));
+        const QString wanted = QStringLiteral("%1=%2").arg(key, on ? "false" : "true");
         if (!waitUntil([&] {
                 return readText(run.configHome() + QStringLiteral("/orbitShelf/orbitShelf.conf"))
-                    .contains(QLatin1String("disablePreview=false"));
+                    .contains(wanted);
             }))
-            return ::testing::AssertionFailure() << "previews stayed off";
+            return ::testing::AssertionFailure() << "previews stayed " << (on ? "off" : "on");
     }
-    runTool(QStringLiteral("wmctrl"), { "-c", "OrbitShelf Settings" });
+    runTool(QStringLiteral("wmctrl"), { "-i", "-c", settings });
     if (!waitUntil([] { return visibleWindowsNamed(QStringLiteral("OrbitShelf Settings")).isEmpty(); }))
         return ::testing::AssertionFailure() << "the settings window stayed open";
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult turnPreviewsOn(const DockRun& run)
+{
+    return turnPreviews(run, true);
 }
 
 } // namespace
@@ -790,6 +790,19 @@ TEST(Drawing, AWindowThatPaintsLateShowsItsIconUntilItPaintsNeverTheDesktop)
     const QRgb desktop = qRgb(0x20, 0xa0, 0x40), painted = qRgb(0xc0, 0x30, 0x90);
     runTool(QStringLiteral("xsetroot"), { "-solid", "#20a040" });
     ASSERT_TRUE(turnPreviewsOn(run)) << run.log().toStdString();
+    // Off and on again: what follows the windows' drawing ends with
+    // previews off and starts anew, and must still see the late window's
+    // picture from its first one.
+    ASSERT_TRUE(turnPreviews(run, false)) << run.log().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        const QString log = run.log();
+        return log.mid(log.lastIndexOf(QLatin1String("picture watch ")))
+            .startsWith(QLatin1String("picture watch ended"));
+    })) << "still following windows' drawing with previews off";
+    const qsizetype off = run.log().size();
+    ASSERT_TRUE(turnPreviews(run, true)) << run.log().toStdString();
+    EXPECT_TRUE(
+        waitUntil([&] { return run.log().mid(off).contains(QLatin1String("picture watch started")); }));
     Clients clients;
     ASSERT_FALSE(
         clients.xterm(QStringLiteral("late neighbour"), QStringLiteral("40x5+900+500")).id.isEmpty());

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace platform::x11;
 
 namespace {
@@ -99,4 +102,90 @@ TEST(OwnPictures, AWindowFollowedOnlyOnceShownIsNotTakenAsDrawnByTheFirstReport)
     EXPECT_FALSE(pictures.isOwn(kWindow, kWhole));
     pictures.drawn(kWindow, kWhole);
     EXPECT_TRUE(pictures.isOwn(kWindow, kWhole)) << "its first drawing is its own";
+}
+
+TEST(OwnPictures, AFramesStateIsItsClientsPictureAndSettlesOnceTheClientDrewAllOfIt)
+{
+    // The frame is larger than its client (a title bar, borders); the
+    // client's drawing comes in its own coordinates. A state kept at the
+    // frame's size never settled, and every drawing was read for ever.
+    const QSize frameSize(410, 330);
+    struct Row {
+        const char* meaning;
+        std::function<void(OwnPictures&)> then;
+        bool settled;
+        QRect part;
+        bool own;
+    };
+    const auto shownAndDrawn = [&](OwnPictures& p) {
+        p.created(kWindow, frameSize);
+        p.holds(kWindow, kSize);
+        p.mapped(kWindow, false);
+        p.drawn(kWindow, kWhole);
+    };
+    const std::vector<Row> rows {
+        { "shown, not drawn yet",
+            [&](OwnPictures& p) {
+                p.created(kWindow, frameSize);
+                p.holds(kWindow, kSize);
+                p.mapped(kWindow, false);
+            },
+            false, kWhole, false },
+        { "its client drew all of itself", shownAndDrawn, true, kWhole, true },
+        { "the frame moved or changed its decoration: nothing of the client changed",
+            [&](OwnPictures& p) {
+                shownAndDrawn(p);
+                p.resized(kWindow, QSize(420, 360), false);
+            },
+            true, kWhole, true },
+        { "the client grew: the new part is not its own yet",
+            [&](OwnPictures& p) {
+                shownAndDrawn(p);
+                p.resized(kWindow, QSize(510, 330), false);
+                p.clientResized(kWindow, QSize(500, 300));
+            },
+            false, QRect(400, 0, 100, 300), false },
+        { "the client grew and drew the new part",
+            [&](OwnPictures& p) {
+                shownAndDrawn(p);
+                p.clientResized(kWindow, QSize(500, 300));
+                p.drawn(kWindow, QRect(400, 0, 100, 300));
+            },
+            true, QRect(0, 0, 500, 300), true },
+        { "the client shrank: what is left stays its own",
+            [&](OwnPictures& p) {
+                shownAndDrawn(p);
+                p.clientResized(kWindow, QSize(200, 100));
+            },
+            true, QRect(0, 0, 200, 100), true },
+        { "taken into a frame already shown: nothing its own until the client draws",
+            [&](OwnPictures& p) {
+                p.created(kWindow, frameSize);
+                p.mapped(kWindow, true);
+                p.drawn(kWindow, QRect(QPoint(), frameSize));
+                p.drawn(kWindow, QRect(QPoint(), frameSize));
+                p.holds(kWindow, kSize);
+            },
+            false, kWhole, false },
+        { "standing in its frame when the watch began, half of the client on the screen",
+            [&](OwnPictures& p) {
+                p.standing(kWindow, kSize, true, true);
+                p.redirected(kWindow, QRegion(0, 0, 200, 300));
+                p.resized(kWindow, QSize(600, 600), false);
+            },
+            false, QRect(0, 0, 200, 300), true },
+        { "standing in its frame, then the covered half drawn",
+            [&](OwnPictures& p) {
+                p.standing(kWindow, kSize, true, true);
+                p.redirected(kWindow, QRegion(0, 0, 200, 300));
+                p.drawn(kWindow, QRect(200, 0, 200, 300));
+            },
+            true, kWhole, true },
+    };
+    for (const Row& row : rows) {
+        OwnPictures pictures;
+        row.then(pictures);
+        EXPECT_EQ(pictures.settled(kWindow), row.settled) << row.meaning;
+        EXPECT_EQ(pictures.isOwn(kWindow, row.part), row.own) << row.meaning;
+    }
 }

@@ -124,10 +124,11 @@ public:
         return { m_pids.back(), waitForWindow(title) };
     }
 
-    // Any program, without waiting for a window.
-    void start(const QString& program, const QStringList& arguments)
+    // Any program, without waiting for a window; its pid.
+    qint64 start(const QString& program, const QStringList& arguments)
     {
         m_pids.push_back(spawn(program, arguments));
+        return m_pids.back();
     }
 
     // An xterm started without waiting for its window (for many at once).

@@ -7,6 +7,9 @@
 //   test_client late <title> <log> <delay ms>           a window with no background that paints itself
 //                                                       (magenta) only <delay ms> after it is mapped, then
 //                                                       at each Expose, as a slow program does: "painted"
+//   test_client frames <title> <log> [fps] [unmanaged]  repaints all of itself <fps> times a second (60 by
+//                                                       default), two colours in turn, as a video or a game
+//                                                       does; "unmanaged": override-redirect, no frame
 //   test_client reuse <title> <log> <class> <class 2> [another-process]
 //                                                       a window of <class>; on SIGUSR1 it disconnects,
 //                                                       connects again and maps "<title> again" of
@@ -26,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -87,15 +91,17 @@ struct Client {
     xcb_atom_t protocols = 0, deleteWindow = 0, netName = 0, utf8 = 0, netPid = 0, netIcon = 0;
 
     xcb_window_t open(const std::string& title, int x, int y, const std::string& className, bool withIcon,
-        bool keys = false, bool late = false)
+        bool keys = false, bool late = false, bool unmanaged = false)
     {
         const xcb_window_t w = xcb_generate_id(c);
-        const uint32_t values[] = { late ? uint32_t(XCB_BACK_PIXMAP_NONE) : screen->white_pixel,
-            XCB_EVENT_MASK_STRUCTURE_NOTIFY | (keys ? uint32_t(XCB_EVENT_MASK_KEY_PRESS) : 0u)
-                | (late ? uint32_t(XCB_EVENT_MASK_EXPOSURE) : 0u) };
+        const uint32_t values[]
+            = { late ? uint32_t(XCB_BACK_PIXMAP_NONE) : screen->white_pixel, unmanaged ? 1u : 0u,
+                  XCB_EVENT_MASK_STRUCTURE_NOTIFY | (keys ? uint32_t(XCB_EVENT_MASK_KEY_PRESS) : 0u)
+                      | (late ? uint32_t(XCB_EVENT_MASK_EXPOSURE) : 0u) };
         xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, int16_t(x), int16_t(y), 300, 120, 0,
             XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-            (late ? XCB_CW_BACK_PIXMAP : XCB_CW_BACK_PIXEL) | XCB_CW_EVENT_MASK, values);
+            (late ? XCB_CW_BACK_PIXMAP : XCB_CW_BACK_PIXEL) | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
+            values);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
             uint32_t(title.size()), title.data());
         xcb_change_property(
@@ -179,6 +185,8 @@ int main(int argc, char** argv)
     const bool keys = mode == "keys";
     const bool reuse = mode == "reuse";
     const bool late = mode == "late";
+    const bool frames = mode == "frames";
+    const bool unmanaged = frames && argc > 5 && std::string(argv[5]) == "unmanaged";
     if (reuse && argc < 6)
         return 2;
     const bool anotherProcess = reuse && argc > 6 && std::string(argv[6]) == "another-process";
@@ -190,9 +198,10 @@ int main(int argc, char** argv)
         : keys                           ? "keysclient"
         : reuse                          ? argv[4]
         : late                           ? "lateclient"
+        : frames                         ? "framesclient"
                                          : "askingclient";
     std::vector<xcb_window_t> windows { client.open(
-        second || many ? title + " 1" : title, 80, 80, className, withIcon, keys, late) };
+        second || many ? title + " 1" : title, 80, 80, className, withIcon, keys, late, unmanaged) };
     long long paintAt = -1;
     xcb_gcontext_t paint = 0;
     const auto fill = [&] {
@@ -200,11 +209,15 @@ int main(int argc, char** argv)
         xcb_poly_fill_rectangle(client.c, windows.front(), paint, 1, &all);
         xcb_flush(client.c);
     };
-    if (late) {
+    if (late || frames) {
         paint = xcb_generate_id(client.c);
         const uint32_t magenta = 0xC03090;
         xcb_create_gc(client.c, paint, windows.front(), XCB_GC_FOREGROUND, &magenta);
     }
+    // The next frame's time and its number (its colour).
+    const int fps = frames ? std::max(1, argc > 4 ? std::atoi(argv[4]) : 60) : 0;
+    long long frameAt = frames ? nowMs() : -1;
+    long long frameNumber = 0;
     for (int i = 2; many && i <= delay; ++i)
         windows.push_back(
             client.open(title + " " + std::to_string(i), 80 + 8 * i, 80 + 4 * i, className, false));
@@ -288,6 +301,17 @@ int main(int argc, char** argv)
             continue;
         }
         int timeout = -1;
+        if (frames) {
+            if (nowMs() >= frameAt) {
+                const uint32_t colour = frameNumber++ % 2 ? 0xC03090u : 0x3090C0u;
+                xcb_change_gc(client.c, paint, XCB_GC_FOREGROUND, &colour);
+                fill();
+                frameAt += 1000 / fps;
+                // Behind (a busy machine): the next frame from now on.
+                frameAt = std::max(frameAt, nowMs());
+            }
+            timeout = int(std::max(0LL, frameAt - nowMs()));
+        }
         if (paintAt > 0) {
             const long long left = paintAt - nowMs();
             if (left <= 0) {
