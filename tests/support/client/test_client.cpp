@@ -15,6 +15,13 @@
 //                                                       with "another-process" a child process of its
 //                                                       own connects and maps it (a newer process of
 //                                                       the same program), and this one waits for it
+//   test_client hidden-first <title> <log> <delay ms> <class>
+//                                                       as an office suite starts: a window of the suite's
+//                                                       own class ("Office Suite 7.4") that is never mapped
+//                                                       and leads the client, then the document's window of
+//                                                       <class>, mapped with no title; its title
+//                                                       "<title>" comes <delay ms> later, as a document's
+//                                                       name once it has loaded
 // Every client ends on WM_DELETE_WINDOW except the asking one, and writes
 // what happened to <log>, one line each: "mapped <window> <ms since epoch>",
 // "asked to close", "signal <n>"; without <log> it writes nothing.
@@ -84,10 +91,12 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
 struct Client {
     xcb_connection_t* c = nullptr;
     xcb_screen_t* screen = nullptr;
-    xcb_atom_t protocols = 0, deleteWindow = 0, netName = 0, utf8 = 0, netPid = 0, netIcon = 0;
+    xcb_atom_t protocols = 0, deleteWindow = 0, netName = 0, utf8 = 0, netPid = 0, netIcon = 0,
+               clientLeader = 0;
 
     xcb_window_t open(const std::string& title, int x, int y, const std::string& className, bool withIcon,
-        bool keys = false, bool late = false)
+        bool keys = false, bool late = false, bool map = true, xcb_window_t leader = 0,
+        const std::string& instanceName = {})
     {
         const xcb_window_t w = xcb_generate_id(c);
         const uint32_t values[] = { late ? uint32_t(XCB_BACK_PIXMAP_NONE) : screen->white_pixel,
@@ -96,11 +105,11 @@ struct Client {
         xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, int16_t(x), int16_t(y), 300, 120, 0,
             XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
             (late ? XCB_CW_BACK_PIXMAP : XCB_CW_BACK_PIXEL) | XCB_CW_EVENT_MASK, values);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-            uint32_t(title.size()), title.data());
-        xcb_change_property(
-            c, XCB_PROP_MODE_REPLACE, w, netName, utf8, 8, uint32_t(title.size()), title.data());
-        const std::string wmClass = className + '\0' + className + '\0';
+        if (!title.empty())
+            setTitle(w, title);
+        const std::string wmClass = (instanceName.empty() ? className : instanceName) + '\0' + className + '\0';
+        if (leader != 0)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, clientLeader, XCB_ATOM_WINDOW, 32, 1, &leader);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
             uint32_t(wmClass.size()), wmClass.data());
         const uint32_t pid = uint32_t(getpid());
@@ -117,9 +126,19 @@ struct Client {
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netIcon, XCB_ATOM_CARDINAL, 32,
                 uint32_t(icon.size()), icon.data());
         }
-        xcb_map_window(c, w);
+        if (map)
+            xcb_map_window(c, w);
         xcb_flush(c);
         return w;
+    }
+
+    void setTitle(xcb_window_t w, const std::string& title)
+    {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+            uint32_t(title.size()), title.data());
+        xcb_change_property(
+            c, XCB_PROP_MODE_REPLACE, w, netName, utf8, 8, uint32_t(title.size()), title.data());
+        xcb_flush(c);
     }
 
     void connect(xcb_connection_t* taken = nullptr)
@@ -134,6 +153,7 @@ struct Client {
         utf8 = atom(c, "UTF8_STRING");
         netPid = atom(c, "_NET_WM_PID");
         netIcon = atom(c, "_NET_WM_ICON");
+        clientLeader = atom(c, "WM_CLIENT_LEADER");
     }
 
     // The first symbol of a key, as typed without modifiers ("p", "h").
@@ -179,7 +199,8 @@ int main(int argc, char** argv)
     const bool keys = mode == "keys";
     const bool reuse = mode == "reuse";
     const bool late = mode == "late";
-    if (reuse && argc < 6)
+    const bool hiddenFirst = mode == "hidden-first";
+    if ((reuse || hiddenFirst) && argc < 6)
         return 2;
     const bool anotherProcess = reuse && argc > 6 && std::string(argv[6]) == "another-process";
     if (reuse)
@@ -191,8 +212,20 @@ int main(int argc, char** argv)
         : reuse                          ? argv[4]
         : late                           ? "lateclient"
                                          : "askingclient";
-    std::vector<xcb_window_t> windows { client.open(
-        second || many ? title + " 1" : title, 80, 80, className, withIcon, keys, late) };
+    std::vector<xcb_window_t> windows;
+    long long titleAt = -1;
+    if (hiddenFirst) {
+        // The suite's own window leads the client and is never shown.
+        const xcb_window_t hidden = client.open(
+            "VCL ImplGetDefaultWindow", 0, 0, "Office Suite 7.4", false, false, false, false, 0, "officesuite");
+        xcb_change_property(
+            client.c, XCB_PROP_MODE_REPLACE, hidden, client.clientLeader, XCB_ATOM_WINDOW, 32, 1, &hidden);
+        windows.push_back(client.open("", 80, 80, argv[5], false, false, false, true, hidden, "officesuite"));
+        titleAt = nowMs() + delay;
+    } else {
+        windows.push_back(client.open(
+            second || many ? title + " 1" : title, 80, 80, className, withIcon, keys, late));
+    }
     long long paintAt = -1;
     xcb_gcontext_t paint = 0;
     const auto fill = [&] {
@@ -294,6 +327,16 @@ int main(int argc, char** argv)
                 paintAt = 0;
                 fill();
                 logLine("painted");
+                continue;
+            }
+            timeout = int(left);
+        }
+        if (titleAt > 0) {
+            const long long left = titleAt - nowMs();
+            if (left <= 0) {
+                titleAt = 0;
+                client.setTitle(windows.front(), title);
+                logLine("titled");
                 continue;
             }
             timeout = int(left);
