@@ -156,6 +156,12 @@ public:
     std::optional<quint32> activeWindow() override
     {
         std::lock_guard lock(m_s->mutex);
+        // A modal dialog in front stands for the window it belongs to, as
+        // the X11 layer tells it.
+        if (m_s->active)
+            if (const ServerWindow* w = m_s->find(*m_s->active))
+                if (const auto owner = m_s->sheetOwnerOf(*w))
+                    return owner;
         return m_s->active;
     }
     bool hasSheet(quint32 id) override

@@ -22,6 +22,9 @@
 //                                                       <class>, mapped with no title; its title
 //                                                       "<title>" comes <delay ms> later, as a document's
 //                                                       name once it has loaded
+//   test_client modal-for <title> <log> <window>       a modal dialog "<title>" transient for <window> (a
+//                                                       decimal id, another client's), as a desktop portal
+//                                                       shows a program's file chooser
 // Every client ends on WM_DELETE_WINDOW except the asking one, and writes
 // what happened to <log>, one line each: "mapped <window> <ms since epoch>",
 // "asked to close", "signal <n>"; without <log> it writes nothing.
@@ -200,6 +203,7 @@ int main(int argc, char** argv)
     const bool reuse = mode == "reuse";
     const bool late = mode == "late";
     const bool hiddenFirst = mode == "hidden-first";
+    const bool modalFor = mode == "modal-for";
     if ((reuse || hiddenFirst) && argc < 6)
         return 2;
     const bool anotherProcess = reuse && argc > 6 && std::string(argv[6]) == "another-process";
@@ -214,7 +218,24 @@ int main(int argc, char** argv)
                                          : "askingclient";
     std::vector<xcb_window_t> windows;
     long long titleAt = -1;
-    if (hiddenFirst) {
+    if (modalFor) {
+        if (argc < 5)
+            return 2;
+        // Type and state are told before the map, as toolkits do.
+        const xcb_window_t dialog = client.open(title, 200, 160, "portalclient", false, false, false, false);
+        const xcb_window_t owner = xcb_window_t(std::strtoul(argv[4], nullptr, 10));
+        const xcb_atom_t type = atom(client.c, "_NET_WM_WINDOW_TYPE");
+        const xcb_atom_t dialogType = atom(client.c, "_NET_WM_WINDOW_TYPE_DIALOG");
+        const xcb_atom_t state = atom(client.c, "_NET_WM_STATE");
+        const xcb_atom_t modal = atom(client.c, "_NET_WM_STATE_MODAL");
+        xcb_change_property(client.c, XCB_PROP_MODE_REPLACE, dialog, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
+            32, 1, &owner);
+        xcb_change_property(client.c, XCB_PROP_MODE_REPLACE, dialog, type, XCB_ATOM_ATOM, 32, 1, &dialogType);
+        xcb_change_property(client.c, XCB_PROP_MODE_REPLACE, dialog, state, XCB_ATOM_ATOM, 32, 1, &modal);
+        xcb_map_window(client.c, dialog);
+        xcb_flush(client.c);
+        windows.push_back(dialog);
+    } else if (hiddenFirst) {
         // The suite's own window leads the client and is never shown.
         const xcb_window_t hidden = client.open(
             "VCL ImplGetDefaultWindow", 0, 0, "Office Suite 7.4", false, false, false, false, 0, "officesuite");
