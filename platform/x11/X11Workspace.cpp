@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
 #include <csignal>
+#include <set>
 #include <unistd.h>
 
 namespace platform::x11 {
