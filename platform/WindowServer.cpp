@@ -49,6 +49,22 @@ namespace {
 
 } // namespace
 
+bool ownsButton(const ServerWindow& w, qint32 ownPid)
+{
+    const QString subrole = subroleForKind(w.kind);
+    return w.pid > 0 && w.pid != ownPid && w.kind != WindowKind::dock && w.kind != WindowKind::desktop
+        && !w.skipTaskbar && w.title && !w.title->isEmpty() && subrole != QLatin1String("AXSystemDialog")
+        && subrole != QLatin1String("AXUnknown");
+}
+
+bool showsApplication(const ServerWindow& window, qint32 ownPid,
+    const std::function<const ServerWindow*(quint32)>& find)
+{
+    if (!ownsButton(window, ownPid) || (window.kind != WindowKind::normal && window.kind != WindowKind::dialog))
+        return false;
+    return !sheetOwner(window, find, [ownPid](const ServerWindow& owner) { return ownsButton(owner, ownPid); });
+}
+
 std::optional<quint32> sheetOwner(const ServerWindow& window,
     const std::function<const ServerWindow*(quint32)>& find,
     const std::function<bool(const ServerWindow&)>& listed)

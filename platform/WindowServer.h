@@ -32,6 +32,20 @@ std::optional<quint32> sheetOwner(const ServerWindow& window,
     const std::function<const ServerWindow*(quint32)>& find,
     const std::function<bool(const ServerWindow&)>& listed);
 
+// Whether the bar gives `window` a button of its own: a window of another
+// program (one that names its process) that the list shows, titled, and of a
+// kind the applications' window lists keep (no splash, menu or notice).
+bool ownsButton(const ServerWindow& window, qint32 ownPid);
+
+// Whether `window` makes its process a running application on the bar: it
+// owns a button, is a main window or a dialog (no tool palette alone), and is
+// no sheet (platform::sheetOwner) of another window, whichever process shows
+// it. A process shows itself through the windows the user sees: never
+// through a hidden or untitled one, or a dialog that is part of another
+// program's window.
+bool showsApplication(const ServerWindow& window, qint32 ownPid,
+    const std::function<const ServerWindow*(quint32)>& find);
+
 // One managed top-level window as the window server sees it. Geometry is in
 // root coordinates (see Coordinates.h); `frame` includes the window manager's
 // decoration (_NET_FRAME_EXTENTS), `client` is the application's own area.
@@ -86,6 +100,10 @@ public:
     virtual std::vector<quint64> spacesOfWindow(quint32 id) = 0;
 
     virtual std::optional<quint32> activeWindow() = 0;
+
+    // Whether a modal dialog is part of the window now (sheetOwner above),
+    // whichever process shows the dialog.
+    virtual bool hasSheet(quint32 id) = 0;
 
     // The window's current picture (client area, without decoration); absent
     // for a minimised, unmapped or vanished window, and for one that has not

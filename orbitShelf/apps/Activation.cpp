@@ -114,6 +114,15 @@ bool inFrontOnDesktop(const Windows& window)
     return active && *active == *window.num;
 }
 
+// Whether a modal dialog is part of the window: a click on its button then
+// brings the window with its dialog, since minimising it would leave the
+// dialog alone on the screen (one of another process's the manager keeps).
+bool hasSheetNow(const Windows& window)
+{
+    return isActionableWindow(window) && platform::hasCurrent()
+        && platform::current().windowServer().hasSheet(*window.num);
+}
+
 } // namespace
 
 void activateWindow(Windows& window, const QString& source, std::optional<bool> minimiseIfActive)
@@ -124,7 +133,7 @@ void activateWindow(Windows& window, const QString& source, std::optional<bool> 
     if (minimiseIfActive.value_or(false)) {
         const auto& order = windowClickOrder();
         const int32_t last = order.empty() ? 0 : order.back().windowNum;
-        if (last == numberOf(window) && shownNow(window) && inFrontOnDesktop(window)) {
+        if (last == numberOf(window) && shownNow(window) && inFrontOnDesktop(window) && !hasSheetNow(window)) {
             window.opened = false;
             if (isActionableWindow(window) && platform::hasCurrent())
                 platform::current().windowServer().minimize(*window.num);

@@ -170,7 +170,23 @@ QThreadPool& imagePool()
     return *pool;
 }
 
-CopySource sourceOfApp(const ActiveApp& app, qint64 pid)
+// The window of `app` a copy came from: `number` when given, else the one the
+// bar marks in front.
+const Windows* copyWindowOf(const ActiveApp& app, std::optional<uint32_t> number)
+{
+    if (!app.windows)
+        return nullptr;
+    const auto& focused = AppState::shared().focusedWindow;
+    for (const auto& w : *app.windows) {
+        if (!w || !w->num || w->isPlaceholder)
+            continue;
+        if (number ? *w->num == *number : focused.value(WindowNumber(*w->num), false))
+            return w.get();
+    }
+    return nullptr;
+}
+
+CopySource sourceOfApp(const ActiveApp& app, qint64 pid, std::optional<uint32_t> window = std::nullopt)
 {
     CopySource source;
     source.appName = app.appName.value_or(QString());
@@ -179,6 +195,25 @@ CopySource sourceOfApp(const ActiveApp& app, qint64 pid)
         source.iconName = iconNameOf(app);
         if (source.iconName.isEmpty())
             source.iconName = QString::number(pid);
+    }
+    // One process may show windows of several entries (an office suite's
+    // text and presentation windows): the copy is the entry's of the window
+    // it came from, whichever was opened first.
+    if (!app.app || app.app->windowEntries.empty())
+        return source;
+    const Windows* from = copyWindowOf(app, window);
+    if (!from)
+        return source;
+    const auto entry = app.app->windowEntries.find(*from->num);
+    if (entry == app.app->windowEntries.end())
+        return source;
+    source.appName = entry->second.name;
+    QString id = entry->second.bundleIdentifier;
+    if (id.endsWith(QLatin1String(".desktop")))
+        id.chop(8);
+    if (!from->icon.isNull() && !id.isEmpty()) {
+        source.icon = resized(from->icon.pixmap(kIconSize).toImage(), kIconSize);
+        source.iconName = id;
     }
     return source;
 }
@@ -212,7 +247,7 @@ CopySource copySourceOf(const std::deque<WindowClickedOrder>& clicks, const QDat
     if (!window || !window->appId)
         return source;
     const auto app = AppState::shared().allApps.value(*window->appId);
-    return app ? sourceOfApp(*app, *window->appId) : source;
+    return app ? sourceOfApp(*app, *window->appId, uint32_t(chosen->windowNum)) : source;
 }
 
 CopySource copySourceOfOwner(const std::optional<qint64>& pid, const QString& windowClass)

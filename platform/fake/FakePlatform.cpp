@@ -77,7 +77,8 @@ struct FakePlatform::State {
     bool listed(const ServerWindow& w) const { return listable(w) && !isSheet(w); }
     // A modal dialog over a window with a button of its own, as the X11
     // layer tells them.
-    bool isSheet(const ServerWindow& w) const
+    bool isSheet(const ServerWindow& w) const { return sheetOwnerOf(w).has_value(); }
+    std::optional<quint32> sheetOwnerOf(const ServerWindow& w) const
     {
         const auto find = [this](quint32 id) -> const ServerWindow* {
             auto it = std::find_if(
@@ -86,7 +87,7 @@ struct FakePlatform::State {
         };
         const auto ownsButton
             = [this](const ServerWindow& o) { return listable(o) && o.title && !o.title->isEmpty(); };
-        return sheetOwner(w, find, ownsButton).has_value();
+        return sheetOwner(w, find, ownsButton);
     }
 };
 
@@ -155,7 +156,19 @@ public:
     std::optional<quint32> activeWindow() override
     {
         std::lock_guard lock(m_s->mutex);
+        // A modal dialog in front stands for the window it belongs to, as
+        // the X11 layer tells it.
+        if (m_s->active)
+            if (const ServerWindow* w = m_s->find(*m_s->active))
+                if (const auto owner = m_s->sheetOwnerOf(*w))
+                    return owner;
         return m_s->active;
+    }
+    bool hasSheet(quint32 id) override
+    {
+        std::lock_guard lock(m_s->mutex);
+        return std::any_of(m_s->windows.begin(), m_s->windows.end(),
+            [&](const ServerWindow& w) { return m_s->sheetOwnerOf(w) == id; });
     }
     std::optional<QImage> windowImage(quint32 id) override
     {

@@ -201,19 +201,6 @@ bool isListed(const ServerWindow& w, qint32 ownPid)
     return w.pid != ownPid && w.kind != WindowKind::dock && w.kind != WindowKind::desktop && !w.skipTaskbar;
 }
 
-namespace {
-
-    // A window the bar gives a button of its own: listed, of a process the
-    // bar knows, titled, and of a kind the applications' window lists keep.
-    bool ownsButton(const ServerWindow& w, qint32 ownPid)
-    {
-        const QString subrole = subroleForKind(w.kind);
-        return w.pid > 0 && isListed(w, ownPid) && w.title && !w.title->isEmpty()
-            && subrole != QLatin1String("AXSystemDialog") && subrole != QLatin1String("AXUnknown");
-    }
-
-} // namespace
-
 std::optional<quint32> sheetOwnerIn(const Snapshot& snap, const ServerWindow& w, qint32 ownPid)
 {
     if (!w.modal)

@@ -84,6 +84,13 @@ std::optional<quint32> X11WindowServer::activeWindow()
     return std::nullopt;
 }
 
+bool X11WindowServer::hasSheet(quint32 id)
+{
+    const Snapshot snap = readSnapshot(m_ctx->x(), m_ctx->ownPid());
+    return std::any_of(snap.windows.begin(), snap.windows.end(),
+        [&](const ServerWindow& w) { return w.modal && sheetOwnerIn(snap, w, m_ctx->ownPid()) == id; });
+}
+
 std::optional<QImage> X11WindowServer::windowImage(quint32 id)
 {
     XConnection& x = m_ctx->x();

@@ -26,6 +26,7 @@ public:
     std::optional<qint32> processOfWindow(quint32 id) override;
     std::vector<quint64> spacesOfWindow(quint32 id) override;
     std::optional<quint32> activeWindow() override;
+    bool hasSheet(quint32 id) override;
     std::optional<QImage> windowImage(quint32 id) override;
     void preparePictures() override { m_ctx->ensureComposite(); }
     void releasePictures() override { m_ctx->releasePictures(); }

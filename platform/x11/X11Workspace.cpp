@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <set>
 #include <unistd.h>
 
 namespace platform::x11 {
@@ -21,24 +23,30 @@ bool alive(qint32 pid)
     return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
-bool countsAsApplicationWindow(const ServerWindow& w, qint32 ownPid)
-{
-    return w.pid > 0 && isListed(w, ownPid) && (w.kind == WindowKind::normal || w.kind == WindowKind::dialog);
-}
-
 WindowIdentityFacts identityFacts(const ServerWindow& w)
 {
     return { w.id, w.instanceName, w.className, w.clientLeader, w.transientFor, w.modal };
 }
 
-// The application windows of `pid` in a snapshot, bottom to top.
+// The windows of `pid` in a snapshot that show it on the bar, bottom to top:
+// what names it and what it is drawn from.
 std::vector<WindowIdentityFacts> windowsOf(const Snapshot& snap, qint32 pid, qint32 ownPid)
 {
+    const auto find = [&snap](quint32 id) { return snap.find(id); };
     std::vector<WindowIdentityFacts> out;
     for (const ServerWindow& w : snap.windows)
-        if (w.pid == pid && countsAsApplicationWindow(w, ownPid))
+        if (w.pid == pid && showsApplication(w, ownPid, find))
             out.push_back(identityFacts(w));
     return out;
+}
+
+// A window of a program that may yet come to show it: one the list will
+// show once it has a title, stops being modal or is no longer transient for
+// a window with a button.
+bool mayShowApplication(const ServerWindow& w, qint32 ownPid)
+{
+    return w.pid > 0 && w.pid != ownPid && (w.kind == WindowKind::normal || w.kind == WindowKind::dialog)
+        && !w.skipTaskbar;
 }
 
 } // namespace
@@ -73,13 +81,25 @@ X11Workspace::~X11Workspace()
 void X11Workspace::readEvents()
 {
     bool clientsChanged = false;
+    const auto& a = m_events->atoms();
     while (xcb_generic_event_t* ev = xcb_poll_for_event(m_events->raw())) {
         Reply<xcb_generic_event_t> owned(ev, &free);
         if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             continue;
         auto* p = reinterpret_cast<xcb_property_notify_event_t*>(ev);
-        if (p->atom == m_events->atoms().netClientList)
+        if (p->window == m_events->root()) {
+            if (p->atom == a.netClientList)
+                clientsChanged = true;
+            continue;
+        }
+        // A window that did not show its program yet: what could make it
+        // show it is read again.
+        const bool telling = p->atom == XCB_ATOM_WM_NAME || p->atom == a.netWmName || p->atom == a.netWmState
+            || p->atom == XCB_ATOM_WM_TRANSIENT_FOR || p->atom == a.netWmPid || p->atom == a.netWmWindowType;
+        if (telling && m_pending.erase(p->window) > 0) {
+            m_windowFacts.erase(p->window);
             clientsChanged = true;
+        }
     }
     if (m_events->lost() && m_notifier->isEnabled()) {
         m_notifier->setEnabled(false);
@@ -142,15 +162,16 @@ std::vector<RunningApplication> X11Workspace::fromSnapshot(const Snapshot& snap)
 {
     std::vector<RunningApplication> apps;
     std::map<xcb_window_t, std::pair<QString, QString>> classes;
+    const auto find = [&snap](quint32 id) { return snap.find(id); };
     for (const ServerWindow& w : snap.windows) {
-        if (!countsAsApplicationWindow(w, m_ctx->ownPid()))
+        if (!showsApplication(w, m_ctx->ownPid(), find))
             continue;
         classes[w.id] = { w.instanceName, w.className };
         // The launch and quit notices read a window once; what the snapshot
         // read now is newer.
         if (const auto facts = m_windowFacts.find(w.id);
             facts != m_windowFacts.end() && facts->second.pid == w.pid)
-            facts->second.identity = identityFacts(w);
+            facts->second = w;
         const bool seen = std::any_of(apps.begin(), apps.end(),
                                       [&](const RunningApplication& a) { return a.processIdentifier == w.pid; });
         if (!seen && alive(w.pid))
@@ -176,33 +197,47 @@ std::optional<std::vector<RunningApplication>> X11Workspace::listedApplications(
     const std::vector<ServerWindow> read = readWindows(m_ctx->x(), unseen, *root, failed);
     if (failed)
         return std::nullopt;
-    std::map<quint32, WindowFacts> unnamed; // asked again next time: the process may be named later
-    for (const ServerWindow& w : read) {
-        WindowFacts facts { w.pid, identityFacts(w), countsAsApplicationWindow(w, m_ctx->ownPid()) };
-        (w.pid > 0 ? m_windowFacts : unnamed)[w.id] = std::move(facts);
-    }
+    std::map<quint32, ServerWindow> unnamed; // asked again next time: the process may be named later
+    for (const ServerWindow& w : read)
+        (w.pid > 0 ? m_windowFacts : unnamed)[w.id] = w;
     // Windows no longer listed are forgotten (an id may be reused).
-    std::erase_if(m_windowFacts, [&](const auto& entry) {
-        return std::find(root->stacking.begin(), root->stacking.end(), entry.first) == root->stacking.end();
-    });
+    const auto listed = [&](quint32 id) {
+        return std::find(root->stacking.begin(), root->stacking.end(), id) != root->stacking.end();
+    };
+    std::erase_if(m_windowFacts, [&](const auto& entry) { return !listed(entry.first); });
+    std::erase_if(m_pending, [&](quint32 id) { return !listed(id); });
     std::vector<RunningApplication> apps;
-    auto factsOf = [&](quint32 id) -> const WindowFacts* {
+    auto factsOf = [&](quint32 id) -> const ServerWindow* {
         for (const auto* facts : { &m_windowFacts, &unnamed })
             if (const auto it = facts->find(id); it != facts->end())
                 return &it->second;
         return nullptr;
     };
+    const qint32 ownPid = m_ctx->ownPid();
+    std::set<quint32> shows;
+    for (xcb_window_t id : root->stacking) {
+        const ServerWindow* w = factsOf(id);
+        if (!w)
+            continue; // vanished while being read
+        if (showsApplication(*w, ownPid, factsOf)) {
+            shows.insert(id);
+            if (m_pending.erase(id) > 0)
+                watchForShowing(id, false);
+        } else if (mayShowApplication(*w, ownPid) && m_pending.insert(id).second) {
+            watchForShowing(id, true);
+        }
+    }
     auto windowsOfPid = [&](qint32 pid) {
         std::vector<WindowIdentityFacts> windows;
         for (xcb_window_t id : root->stacking)
-            if (const WindowFacts* facts = factsOf(id); facts && facts->application && facts->pid == pid)
-                windows.push_back(facts->identity);
+            if (const ServerWindow* w = factsOf(id); w && w->pid == pid && shows.contains(id))
+                windows.push_back(identityFacts(*w));
         return windows;
     };
     for (xcb_window_t id : root->stacking) {
-        const WindowFacts* facts = factsOf(id);
-        if (!facts || !facts->application)
-            continue; // vanished while being read, or not an application's window
+        if (!shows.contains(id))
+            continue; // no window of an application the user sees
+        const ServerWindow* facts = factsOf(id);
         const qint32 pid = facts->pid;
         const bool seen = std::any_of(
             apps.begin(), apps.end(), [pid](const RunningApplication& a) { return a.processIdentifier == pid; });
@@ -212,13 +247,22 @@ std::optional<std::vector<RunningApplication>> X11Workspace::listedApplications(
             } else {
                 RunningApplication unnamedApp;
                 unnamedApp.processIdentifier = pid;
-                unnamedApp.windowClass = facts->identity.wmClass;
+                unnamedApp.windowClass = facts->className;
                 apps.push_back(std::move(unnamedApp));
                 m_unnamed[pid] = windowsOfPid(pid);
             }
         }
     }
     return apps;
+}
+
+void X11Workspace::watchForShowing(quint32 window, bool on)
+{
+    // Only windows that do not show their program yet are followed, so a
+    // title that changes all the time elsewhere wakes nothing here.
+    const quint32 mask = on ? XCB_EVENT_MASK_PROPERTY_CHANGE : 0;
+    xcb_change_window_attributes(m_events->raw(), window, XCB_CW_EVENT_MASK, &mask);
+    m_events->flush();
 }
 
 void X11Workspace::update()
@@ -279,6 +323,10 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     if (snap.failed || !snap.root.active)
         return std::nullopt;
     const ServerWindow* w = snap.find(*snap.root.active);
+    // A modal dialog in front is part of its window, whichever process shows it.
+    if (w)
+        if (const auto owner = sheetOwnerIn(snap, *w, m_ctx->ownPid()))
+            w = snap.find(*owner);
     if (!w || w->pid <= 0)
         return std::nullopt;
     if (w->pid == m_ctx->ownPid())

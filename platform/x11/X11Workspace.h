@@ -2,6 +2,7 @@
 
 #include "platform/AppIdentity.h"
 #include "platform/DesktopEntry.h"
+#include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 #include "platform/x11/X11Context.h"
 #include "platform/x11/XConnection.h"
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QSocketNotifier;
@@ -54,14 +56,15 @@ private:
     std::map<qint32, Identity> m_identities;
     std::map<qint32, std::vector<WindowIdentityFacts>> m_unnamed; // the windows of known, unnamed ones
     std::optional<DesktopEntryIndex> m_index;
+    // Follows (or stops following) the properties of a window that may come
+    // to show its program: its title, state, owner and type.
+    void watchForShowing(quint32 window, bool on);
+
     // What the notices need of each managed window, read once when the
-    // window first appears in the client list.
-    struct WindowFacts {
-        qint32 pid = 0;
-        WindowIdentityFacts identity;
-        bool application = false; // counts as an application's window
-    };
-    std::map<quint32, WindowFacts> m_windowFacts;
+    // window first appears in the client list, and again when a window that
+    // did not show its program changes.
+    std::map<quint32, ServerWindow> m_windowFacts;
+    std::set<quint32> m_pending; // listed windows followed until they show their program
 };
 
 } // namespace platform::x11

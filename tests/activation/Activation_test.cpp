@@ -116,6 +116,36 @@ TEST_F(ActivationTest, ARepeatClickMinimisesOnlyWhileTheDesktopHasTheWindowInFro
     }
 }
 
+// A file chooser shown by a desktop portal over the window, in front: the
+// window's button brings the window with it and never minimises the window
+// from under it; once it is gone the repeat click minimises again.
+TEST_F(ActivationTest, ARepeatClickNeverMinimisesAWindowFromUnderItsModalDialog)
+{
+    auto app = addApp(100, "Browser", { "page" });
+    Windows& window = *(*app->windows)[0];
+    const quint32 id = *window.num;
+    const quint32 chooser = fake.addWindow(200, QStringLiteral("Save Page As"));
+    fake.updateWindow(chooser, [id](platform::ServerWindow& w) {
+        w.kind = platform::WindowKind::dialog;
+        w.transientFor = id;
+        w.modal = true;
+    });
+    activateWindow(window, kClickSourceDock, false);
+    fake.setActiveWindow(chooser);
+    ASSERT_EQ(fake.windowServer().activeWindow(), id) << "the dialog in front stands for its window";
+
+    fake.clearActions();
+    activateWindow(window, kClickSourceDock, true);
+    EXPECT_FALSE(fake.windowState(id)->minimized);
+    EXPECT_TRUE(actionsOf(Kind::minimize).empty());
+    EXPECT_EQ(actionsOf(Kind::activate).size(), 1u);
+
+    fake.removeWindow(chooser);
+    fake.clearActions();
+    activateWindow(window, kClickSourceDock, true);
+    EXPECT_TRUE(fake.windowState(id)->minimized);
+}
+
 TEST_F(ActivationTest, ActivationMarksExactlyTheClickedWindowOpenedAndFocused)
 {
     auto app = addApp(100, "Editor", { "a", "b", "c" });

@@ -257,3 +257,56 @@ TEST(BarButtons, APinnedEntryLaunchesAndBecomesARunningApplication)
     // The dock's child, not ours.
     xdotool({ "search", "--name", "^xmessage$", "windowkill" });
 }
+
+// A file chooser a desktop portal shows for a program: modal, transient for
+// the program's window, but its process is the portal's. It is part of that
+// window's button all the same; a click on the button brings the window
+// with the dialog focused above it, and a second one leaves it so.
+TEST(BarButtons, AModalDialogOfAnotherProcessIsPartOfTheWindowItIsOver)
+{
+    Clients clients;
+    QTemporaryDir logs;
+    const auto other = clients.xterm(QStringLiteral("beside the browser"));
+    const auto browser = clients.xterm(QStringLiteral("browser window"), QStringLiteral("60x10+300+200"));
+    DockRun run;
+    ASSERT_GT(run.start(), 0);
+    const auto button = buttonOf(run, browser.id);
+    ASSERT_TRUE(button && buttonOf(run, other.id)) << run.log().toStdString();
+
+    const auto portal = clients.own(QStringLiteral("modal-for"), QStringLiteral("Save Page As"),
+        logs.filePath(QStringLiteral("portal.log")), QStringLiteral("Save Page As"), { browser.id });
+    ASSERT_FALSE(portal.id.isEmpty());
+    // A window opened after it has its button; the dialog and its process none.
+    const auto later = clients.xterm(QStringLiteral("after the portal"), QStringLiteral("40x5+50+400"));
+    ASSERT_TRUE(buttonOf(run, later.id)) << run.log().toStdString();
+    EXPECT_FALSE(itemWhere(run, [&](const auto& i) { return i.window == portal.id || i.pid == portal.pid; }))
+        << run.log().toStdString();
+
+    xdotool({ "windowactivate", "--sync", other.id });
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == other.id; }));
+    const auto browserButton = buttonOf(run, browser.id);
+    ASSERT_TRUE(browserButton);
+    click(browserButton->rect.center());
+    EXPECT_TRUE(waitUntil([&] { return activeWindow() == portal.id; })) << run.log().toStdString();
+    const QString stacking = runTool(QStringLiteral("xprop"), { "-root", "_NET_CLIENT_LIST_STACKING" });
+    const auto hex
+        = [](const QString& id) { return QStringLiteral("0x") + QString::number(id.toULongLong(), 16); };
+    EXPECT_GT(stacking.indexOf(hex(portal.id)), stacking.indexOf(hex(browser.id))) << stacking.toStdString();
+    EXPECT_GT(stacking.indexOf(hex(browser.id)), stacking.indexOf(hex(other.id))) << stacking.toStdString();
+
+    // Again: the window is not minimised from under its dialog.
+    const qsizetype clicksBefore = run.log().count(QLatin1String("window button clicked"));
+    click(browserButton->rect.center());
+    ASSERT_TRUE(waitUntil(
+        [&] { return run.log().count(QLatin1String("window button clicked")) > clicksBefore; }));
+    // The bar acts on clicks in turn and the manager on requests in turn:
+    // once a later click has brought its window, a minimise asked by the
+    // second click would have been done.
+    const auto laterButton = buttonOf(run, later.id);
+    ASSERT_TRUE(laterButton);
+    click(laterButton->rect.center());
+    ASSERT_TRUE(waitUntil([&] { return activeWindow() == later.id; })) << run.log().toStdString();
+    EXPECT_FALSE(property(browser.id, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_HIDDEN")))
+        << "minimised from under its dialog\n"
+        << run.log().toStdString();
+}

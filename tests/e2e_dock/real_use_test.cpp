@@ -326,3 +326,69 @@ TEST(RealUse, AProgramsOwnIconShowsAndItsPinStartsItAgain)
     if (!again.isEmpty())
         runTool(QStringLiteral("wmctrl"), { "-i", "-c", again });
 }
+
+// An office suite started while the bar runs: a window of the suite's own
+// class that is never shown leads the client, and the document's window
+// comes untitled, its title a moment later. The button stands for the shown
+// window, named and drawn from the entry that window names; a click shows it
+// again, "Keep in Dock" stores that entry and "Quit" closes it.
+TEST(RealUse, ASuiteStartedWhileTheBarRunsIsItsShownWindowsEntry)
+{
+    QTemporaryDir dir;
+    const QString clientLog = dir.filePath(QStringLiteral("suite.log"));
+    const QString iconFile = dir.filePath(QStringLiteral("sheet.png"));
+    QImage orange(64, 64, QImage::Format_ARGB32);
+    orange.fill(QColor(0xF0, 0x80, 0x10));
+    ASSERT_TRUE(orange.save(iconFile));
+    DockRun run;
+    QDir().mkpath(run.dataHome() + QStringLiteral("/applications"));
+    QFile entry(run.dataHome() + QStringLiteral("/applications/suite-sheet.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Suite Sheet\nExec=true\nIcon=%1\n"
+                               "StartupWMClass=officesuite-sheet\n")
+                    .arg(iconFile)
+                    .toUtf8());
+    entry.close();
+    ASSERT_GT(run.start(), 0);
+    ASSERT_TRUE(waitUntil([&] { return run.log().contains(QLatin1String("main button at")); }))
+        << run.log().toStdString();
+
+    Clients clients;
+    const auto suite = clients.own(QStringLiteral("hidden-first"), QStringLiteral("Sheet 1 - Suite Sheet"),
+        clientLog, QStringLiteral("Sheet 1 - Suite Sheet"), { QStringLiteral("700"), QStringLiteral("officesuite-sheet") });
+    ASSERT_FALSE(suite.id.isEmpty()) << readText(clientLog).toStdString();
+    const auto button = barItemOf(run, suite.id);
+    ASSERT_TRUE(button) << "no button for the shown window\n" << run.log().toStdString();
+    for (const LoggedBarItem& item : loggedBar(run.log()))
+        EXPECT_FALSE(item.pid == suite.pid && item.window != suite.id) << "a button for no shown window";
+    const auto isOrange = [](const QColor& c) {
+        return std::abs(c.red() - 0xF0) < 24 && std::abs(c.green() - 0x80) < 24 && std::abs(c.blue() - 0x10) < 24;
+    };
+    EXPECT_TRUE(waitUntil([&] { return isOrange(pixelAt(button->rect.center())); }))
+        << "not drawn from the entry: " << pixelAt(button->rect.center()).name().toStdString();
+
+    const auto hidden = [&] {
+        return property(suite.id, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
+    };
+    xdotool({ "windowminimize", "--sync", suite.id });
+    ASSERT_TRUE(waitUntil(hidden));
+    click(button->rect.center());
+    EXPECT_TRUE(waitUntil([&] { return !hidden() && activeWindow() == suite.id; })) << run.log().toStdString();
+
+    ASSERT_TRUE(pickFromWindowMenu(run, button->rect, QStringLiteral("Keep in Dock"))) << run.log().toStdString();
+    std::optional<QString> pinnedEntry, pinnedName;
+    EXPECT_TRUE(waitUntil([&] {
+        QString error;
+        const auto store = PersistenceController::open(run.storePath(), &error);
+        for (const Record& record : store ? store->fetchAll(Entity::PinnedApps) : std::vector<Record> {}) {
+            pinnedEntry = record.text(QStringLiteral("bundleIdentifier"));
+            pinnedName = record.text(QStringLiteral("appName"));
+        }
+        return pinnedEntry.has_value();
+    })) << run.log().toStdString();
+    EXPECT_EQ(pinnedEntry.value_or(QString()), QStringLiteral("suite-sheet.desktop"));
+    EXPECT_EQ(pinnedName.value_or(QString()), QStringLiteral("Suite Sheet"));
+
+    ASSERT_TRUE(pickFromWindowMenu(run, button->rect, QStringLiteral("Quit"))) << run.log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return childEnded(suite.pid); })) << readText(clientLog).toStdString();
+}

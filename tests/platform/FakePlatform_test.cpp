@@ -291,6 +291,76 @@ TEST(SheetOwner, AModalDialogBelongsToTheListedWindowItIsOverThroughOtherSheets)
         EXPECT_EQ(sheetOwner(*find(id), find, listed), owner) << "window " << id;
 }
 
+// Which windows make their process a running application on the bar: the
+// ones the user sees as buttons, never a hidden or untitled one, and never a
+// modal dialog that is part of another window, whoever shows it.
+TEST(ShowsApplication, OnlyWindowsTheUserSeesAsButtonsShowTheirProgram)
+{
+    constexpr qint32 ownPid = 1;
+    struct Row {
+        const char* what;
+        quint32 id;
+        qint32 pid;
+        std::optional<QString> title;
+        WindowKind kind = WindowKind::normal;
+        bool modal = false;
+        quint32 over = 0;
+        bool skipTaskbar = false;
+        bool shows = false;
+    };
+    const QString titled = QStringLiteral("a title");
+    const std::vector<Row> rows {
+        { "a document's window", 10, 100, titled, WindowKind::normal, false, 0, false, true },
+        { "the same still untitled", 11, 100, std::nullopt, WindowKind::normal, false, 0, false, false },
+        { "with an empty title", 12, 100, QString(), WindowKind::normal, false, 0, false, false },
+        { "a splash screen", 13, 100, titled, WindowKind::splash, false, 0, false, false },
+        { "a tool palette", 14, 100, titled, WindowKind::utility, false, 0, false, false },
+        { "off the taskbar", 15, 100, titled, WindowKind::normal, false, 0, true, false },
+        { "one naming no process", 16, 0, titled, WindowKind::normal, false, 0, false, false },
+        { "one of ours", 17, ownPid, titled, WindowKind::normal, false, 0, false, false },
+        { "a portal's file chooser over the document", 20, 200, titled, WindowKind::dialog, true, 10, false,
+            false },
+        { "the program's own Save As over it", 21, 100, titled, WindowKind::dialog, true, 10, false, false },
+        { "a modal dialog over the untitled window", 22, 200, titled, WindowKind::dialog, true, 11, false, true },
+        { "a modal dialog over a window gone", 23, 200, titled, WindowKind::dialog, true, 99, false, true },
+        { "a dialog that is not modal", 24, 200, titled, WindowKind::dialog, false, 10, false, true },
+    };
+    std::vector<ServerWindow> windows;
+    for (const Row& row : rows) {
+        ServerWindow w;
+        w.id = row.id;
+        w.pid = row.pid;
+        w.title = row.title;
+        w.kind = row.kind;
+        w.modal = row.modal;
+        w.transientFor = row.over;
+        w.skipTaskbar = row.skipTaskbar;
+        windows.push_back(w);
+    }
+    const auto find = [&](quint32 id) -> const ServerWindow* {
+        for (const ServerWindow& w : windows)
+            if (w.id == id)
+                return &w;
+        return nullptr;
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(showsApplication(*find(row.id), ownPid, find), row.shows) << row.what;
+}
+
+TEST_F(FakePlatformScripting, AWindowWithAModalDialogOfAnyProcessHasASheet)
+{
+    const quint32 chooser = fake.addWindow(200, QStringLiteral("Save Page As"));
+    fake.updateWindow(chooser, [this](ServerWindow& w) {
+        w.kind = WindowKind::dialog;
+        w.transientFor = front;
+        w.modal = true;
+    });
+    EXPECT_TRUE(fake.windowServer().hasSheet(front));
+    EXPECT_FALSE(fake.windowServer().hasSheet(back));
+    fake.updateWindow(chooser, [](ServerWindow& w) { w.modal = false; });
+    EXPECT_FALSE(fake.windowServer().hasSheet(front));
+}
+
 TEST_F(FakePlatformScripting, AModalDialogOverAWindowIsInNeitherListButOtherDialogsAre)
 {
     const quint32 saveAs = fake.addWindow(100, QStringLiteral("Save As"));

@@ -275,6 +275,58 @@ TEST_F(Capture, TheCopyIsCreditedToTheProgramOwningTheClipboard)
     EXPECT_EQ(latest().text(QStringLiteral("fromAppName")), QStringLiteral("XTerm"));
 }
 
+// An office suite's one process shows Writer's window and, opened from it,
+// Impress's: a copy is the entry's of the window it was made in, whichever
+// was opened first, and the application's where a window names no entry of
+// its own.
+TEST_F(Capture, ACopyIsCreditedToTheEntryOfTheWindowItCameFrom)
+{
+    QPixmap writerPixels(32, 32), impressPixels(32, 32);
+    writerPixels.fill(Qt::blue);
+    impressPixels.fill(Qt::yellow);
+    clickedApp(300, 31, QStringLiteral("Writer"), QIcon(writerPixels), 60000);
+    auto& suite = *AppState::shared().allApps.value(300);
+    auto slides = std::make_shared<Windows>();
+    slides->num = 32;
+    slides->appId = 300;
+    slides->icon = QIcon(impressPixels);
+    slides->entryIconName = QStringLiteral("impress");
+    suite.windows->push_back(slides);
+    RunningApp running;
+    running.pid = 300;
+    running.windowEntries[32] = { QStringLiteral("suite-impress.desktop"), QStringLiteral("Impress"),
+        QStringLiteral("impress") };
+    suite.app = running;
+    reader.namesOwner = true;
+    reader.ownerPid = 300;
+
+    auto& focused = AppState::shared().focusedWindow;
+    focused.clear();
+    focused[WindowNumber(32)] = true;
+    ASSERT_TRUE(copyText(QStringLiteral("from the slides")));
+    EXPECT_EQ(latest().text(QStringLiteral("fromAppName")), QStringLiteral("Impress"));
+    EXPECT_TRUE(latest().text(QStringLiteral("fromAppImage")).value_or(QString()).endsWith(
+        QStringLiteral("-suite-impress.png")));
+    const QImage credited(localPathFromStored(latest().text(QStringLiteral("fromAppImage")).value_or(QString())));
+    EXPECT_EQ(credited.pixelColor(32, 32), QColor(Qt::yellow));
+
+    focused.clear();
+    focused[WindowNumber(31)] = true;
+    ASSERT_TRUE(copyText(QStringLiteral("from the letter")));
+    EXPECT_EQ(latest().text(QStringLiteral("fromAppName")), QStringLiteral("Writer"));
+
+    // Where the owner is not told, the window clicked last.
+    reader.namesOwner = false;
+    focused.clear();
+    WindowClickedOrder click;
+    click.windowNum = 32;
+    click.time = now.addMSecs(-2000);
+    appendWindowClick(click);
+    ASSERT_TRUE(copyText(QStringLiteral("clicked into the slides")));
+    EXPECT_EQ(latest().text(QStringLiteral("fromAppName")), QStringLiteral("Impress"));
+    AppState::shared().focusedWindow.clear();
+}
+
 TEST(ClipboardThumbnail, KeepsThePicturesShapeWithinOneHundredAndTwentyEightByOneHundred)
 {
     const struct {

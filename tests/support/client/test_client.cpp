@@ -18,6 +18,16 @@
 //                                                       with "another-process" a child process of its
 //                                                       own connects and maps it (a newer process of
 //                                                       the same program), and this one waits for it
+//   test_client hidden-first <title> <log> <delay ms> <class>
+//                                                       as an office suite starts: a window of the suite's
+//                                                       own class ("Office Suite 7.4") that is never mapped
+//                                                       and leads the client, then the document's window of
+//                                                       <class>, mapped with no title; its title
+//                                                       "<title>" comes <delay ms> later, as a document's
+//                                                       name once it has loaded
+//   test_client modal-for <title> <log> <window>       a modal dialog "<title>" transient for <window> (a
+//                                                       decimal id, another client's), as a desktop portal
+//                                                       shows a program's file chooser
 // Every client ends on WM_DELETE_WINDOW except the asking one, and writes
 // what happened to <log>, one line each: "mapped <window> <ms since epoch>",
 // "asked to close", "signal <n>"; without <log> it writes nothing.
@@ -88,10 +98,12 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
 struct Client {
     xcb_connection_t* c = nullptr;
     xcb_screen_t* screen = nullptr;
-    xcb_atom_t protocols = 0, deleteWindow = 0, netName = 0, utf8 = 0, netPid = 0, netIcon = 0;
+    xcb_atom_t protocols = 0, deleteWindow = 0, netName = 0, utf8 = 0, netPid = 0, netIcon = 0,
+               clientLeader = 0;
 
     xcb_window_t open(const std::string& title, int x, int y, const std::string& className, bool withIcon,
-        bool keys = false, bool late = false, bool unmanaged = false)
+        bool keys = false, bool late = false, bool map = true, xcb_window_t leader = 0,
+        const std::string& instanceName = {}, bool unmanaged = false)
     {
         const xcb_window_t w = xcb_generate_id(c);
         const uint32_t values[]
@@ -102,11 +114,11 @@ struct Client {
             XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
             (late ? XCB_CW_BACK_PIXMAP : XCB_CW_BACK_PIXEL) | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
             values);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-            uint32_t(title.size()), title.data());
-        xcb_change_property(
-            c, XCB_PROP_MODE_REPLACE, w, netName, utf8, 8, uint32_t(title.size()), title.data());
-        const std::string wmClass = className + '\0' + className + '\0';
+        if (!title.empty())
+            setTitle(w, title);
+        const std::string wmClass = (instanceName.empty() ? className : instanceName) + '\0' + className + '\0';
+        if (leader != 0)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, clientLeader, XCB_ATOM_WINDOW, 32, 1, &leader);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
             uint32_t(wmClass.size()), wmClass.data());
         const uint32_t pid = uint32_t(getpid());
@@ -123,9 +135,19 @@ struct Client {
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netIcon, XCB_ATOM_CARDINAL, 32,
                 uint32_t(icon.size()), icon.data());
         }
-        xcb_map_window(c, w);
+        if (map)
+            xcb_map_window(c, w);
         xcb_flush(c);
         return w;
+    }
+
+    void setTitle(xcb_window_t w, const std::string& title)
+    {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+            uint32_t(title.size()), title.data());
+        xcb_change_property(
+            c, XCB_PROP_MODE_REPLACE, w, netName, utf8, 8, uint32_t(title.size()), title.data());
+        xcb_flush(c);
     }
 
     void connect(xcb_connection_t* taken = nullptr)
@@ -140,6 +162,7 @@ struct Client {
         utf8 = atom(c, "UTF8_STRING");
         netPid = atom(c, "_NET_WM_PID");
         netIcon = atom(c, "_NET_WM_ICON");
+        clientLeader = atom(c, "WM_CLIENT_LEADER");
     }
 
     // The first symbol of a key, as typed without modifiers ("p", "h").
@@ -187,7 +210,9 @@ int main(int argc, char** argv)
     const bool late = mode == "late";
     const bool frames = mode == "frames";
     const bool unmanaged = frames && argc > 5 && std::string(argv[5]) == "unmanaged";
-    if (reuse && argc < 6)
+    const bool hiddenFirst = mode == "hidden-first";
+    const bool modalFor = mode == "modal-for";
+    if ((reuse || hiddenFirst) && argc < 6)
         return 2;
     const bool anotherProcess = reuse && argc > 6 && std::string(argv[6]) == "another-process";
     if (reuse)
@@ -200,8 +225,38 @@ int main(int argc, char** argv)
         : late                           ? "lateclient"
         : frames                         ? "framesclient"
                                          : "askingclient";
-    std::vector<xcb_window_t> windows { client.open(
-        second || many ? title + " 1" : title, 80, 80, className, withIcon, keys, late, unmanaged) };
+    std::vector<xcb_window_t> windows;
+    long long titleAt = -1;
+    if (modalFor) {
+        if (argc < 5)
+            return 2;
+        // Type and state are told before the map, as toolkits do.
+        const xcb_window_t dialog = client.open(title, 200, 160, "portalclient", false, false, false, false);
+        const xcb_window_t owner = xcb_window_t(std::strtoul(argv[4], nullptr, 10));
+        const xcb_atom_t type = atom(client.c, "_NET_WM_WINDOW_TYPE");
+        const xcb_atom_t dialogType = atom(client.c, "_NET_WM_WINDOW_TYPE_DIALOG");
+        const xcb_atom_t state = atom(client.c, "_NET_WM_STATE");
+        const xcb_atom_t modal = atom(client.c, "_NET_WM_STATE_MODAL");
+        xcb_change_property(client.c, XCB_PROP_MODE_REPLACE, dialog, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
+            32, 1, &owner);
+        xcb_change_property(client.c, XCB_PROP_MODE_REPLACE, dialog, type, XCB_ATOM_ATOM, 32, 1, &dialogType);
+        xcb_change_property(client.c, XCB_PROP_MODE_REPLACE, dialog, state, XCB_ATOM_ATOM, 32, 1, &modal);
+        xcb_map_window(client.c, dialog);
+        xcb_flush(client.c);
+        windows.push_back(dialog);
+    } else if (hiddenFirst) {
+        // The suite's own window leads the client and is never shown.
+        const xcb_window_t hidden = client.open(
+            "VCL ImplGetDefaultWindow", 0, 0, "Office Suite 7.4", false, false, false, false, 0, "officesuite");
+        xcb_change_property(
+            client.c, XCB_PROP_MODE_REPLACE, hidden, client.clientLeader, XCB_ATOM_WINDOW, 32, 1, &hidden);
+        windows.push_back(client.open("", 80, 80, argv[5], false, false, false, true, hidden, "officesuite"));
+        titleAt = nowMs() + delay;
+    } else {
+        windows.push_back(client.open(
+            second || many ? title + " 1" : title, 80, 80, className, withIcon, keys, late, true, 0, {},
+            unmanaged));
+    }
     long long paintAt = -1;
     xcb_gcontext_t paint = 0;
     const auto fill = [&] {
@@ -318,6 +373,16 @@ int main(int argc, char** argv)
                 paintAt = 0;
                 fill();
                 logLine("painted");
+                continue;
+            }
+            timeout = int(left);
+        }
+        if (titleAt > 0) {
+            const long long left = titleAt - nowMs();
+            if (left <= 0) {
+                titleAt = 0;
+                client.setTitle(windows.front(), title);
+                logLine("titled");
                 continue;
             }
             timeout = int(left);
