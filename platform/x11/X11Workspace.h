@@ -13,6 +13,10 @@
 
 class QSocketNotifier;
 
+namespace platform {
+class DesktopEntryWatch;
+}
+
 namespace platform::x11 {
 
 struct Snapshot;
@@ -42,6 +46,8 @@ private:
     // The identity of process `pid` from its managed windows, worked out
     // again only when their classes or ties changed.
     RunningApplication identify(qint32 pid, std::vector<WindowIdentityFacts> windows);
+    // The entries changed: every application is named again when next read.
+    void entriesChanged();
 
     std::shared_ptr<X11Context> m_ctx;
     std::unique_ptr<XConnection> m_events;
@@ -54,6 +60,7 @@ private:
     std::map<qint32, Identity> m_identities;
     std::map<qint32, std::vector<WindowIdentityFacts>> m_unnamed; // the windows of known, unnamed ones
     std::optional<DesktopEntryIndex> m_index;
+    DesktopEntryWatch* m_entryWatch = nullptr;
     // What the notices need of each managed window, read once when the
     // window first appears in the client list.
     struct WindowFacts {
