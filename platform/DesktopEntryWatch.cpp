@@ -26,7 +26,8 @@ namespace {
         | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
     // A folder above a missing one: only a child appearing matters (or the
     // folder itself going, when the plan is made anew).
-    constexpr uint32_t kAwaitedFolderMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+    constexpr uint32_t kAwaitedFolderMask
+        = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
     void addEntryFolders(const QString& root, QStringList& into)
     {
@@ -136,8 +137,8 @@ void DesktopEntryWatch::followFolders()
             // Gone since the plan was made (its parent's event comes), or no
             // watches left (the user's limit).
             if (errno != ENOENT && errno != ENOTDIR)
-                qCWarning(lcPlatform) << "cannot follow the desktop entries in" << folder << ":"
-                                      << std::strerror(errno);
+                qCWarning(lcPlatform)
+                    << "cannot follow the desktop entries in" << folder << ":" << std::strerror(errno);
             continue;
         }
         Watched& watched = now[wd];

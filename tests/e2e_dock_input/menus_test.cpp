@@ -211,9 +211,8 @@ TEST(WindowMenu, AnEntryWrittenWhileTheBarRunsNamesItsProgramsButton)
     entry.write("[Desktop Entry]\nType=Application\nName=Mine Terminal\nExec=xterm\nIcon=" + icon.toUtf8()
         + "\nStartupWMClass=OrbitEntryTest\n");
     entry.close();
-    EXPECT_TRUE(waitUntil(drawnWithIt, std::chrono::seconds(5)))
-        << "the button kept its icon\n"
-        << run.log().mid(mark).toStdString();
+    EXPECT_TRUE(waitUntil(drawnWithIt, std::chrono::seconds(5))) << "the button kept its icon\n"
+                                                                 << run.log().mid(mark).toStdString();
     std::cout << "the entry's icon shown " << clock.elapsed() << " ms after it was written" << std::endl;
 
     const auto button = waitForWindowButton(run, terminal.id);
@@ -225,7 +224,8 @@ TEST(WindowMenu, AnEntryWrittenWhileTheBarRunsNamesItsProgramsButton)
     })) << run.log().toStdString();
     EXPECT_EQ(storedTexts(run, Entity::PinnedApps, QStringLiteral("appName")),
         QStringList { QStringLiteral("Mine Terminal") });
-    choose(run, button->rect, { "Binding Hotkey", "Remove Keep", "Add to Favorite", "Minimized Others", "Quit" },
+    choose(run, button->rect,
+        { "Binding Hotkey", "Remove Keep", "Add to Favorite", "Minimized Others", "Quit" },
         QStringLiteral("Remove Keep"));
     EXPECT_TRUE(waitUntil([&] { return storedTexts(run, Entity::PinnedApps, "appName").isEmpty(); }));
     ASSERT_TRUE(closeMenus(run));

@@ -36,8 +36,9 @@ class EntryWatch : public ::testing::Test {
 protected:
     // A short quiet time keeps the tests quick; a burst written at once
     // still falls well within it.
-    void start(QStringList dataDirs, DesktopEntryWatch::Timing timing = { std::chrono::milliseconds(150),
-                                         std::chrono::milliseconds(2000) })
+    void start(QStringList dataDirs,
+        DesktopEntryWatch::Timing timing
+        = { std::chrono::milliseconds(150), std::chrono::milliseconds(2000) })
     {
         watch = std::make_unique<DesktopEntryWatch>(dataDirs, timing);
         QObject::connect(watch.get(), &DesktopEntryWatch::entriesChanged, [this] { ++told; });
@@ -124,7 +125,8 @@ TEST_F(EntryWatch, ABurstOfAddedChangedAndRemovedEntriesIsToldOnceAndOtherFilesN
 
     // A temporary file renamed into place, as careful writers do.
     write(path("data/applications/.tmp.desktop"));
-    ASSERT_TRUE(QFile::rename(path("data/applications/.tmp.desktop"), path("data/applications/moved.desktop")));
+    ASSERT_TRUE(
+        QFile::rename(path("data/applications/.tmp.desktop"), path("data/applications/moved.desktop")));
     EXPECT_TRUE(toldOnceMore(3)) << told;
 }
 
