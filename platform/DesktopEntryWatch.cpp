@@ -193,8 +193,10 @@ void DesktopEntryWatch::readEvents()
             if (!watched->second.entries)
                 continue;
             if (event->mask & IN_ISDIR) {
+                // A subfolder came or went with whatever it holds; one moved
+                // away must not be followed where it went.
                 entries = entries || (event->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO));
-                folders = folders || (event->mask & (IN_CREATE | IN_MOVED_TO));
+                folders = true;
             } else if (isDesktopEntryName(name)) {
                 entries = true;
             }

@@ -149,12 +149,19 @@ TEST_F(EntryWatch, FoldersMadeAfterTheStartAreFollowedAsSoonAsTheyAppear)
     write(path("home/.local/share/applications/vendor/fourth.desktop"));
     EXPECT_TRUE(toldOnceMore(3)) << told;
 
+    // Moved away with its entries: they are gone, and it is no longer followed.
+    ASSERT_TRUE(QDir().rename(path("home/.local/share/applications/vendor"), path("home/vendor")));
+    EXPECT_TRUE(toldOnceMore(4)) << told;
+    write(path("home/vendor/fifth.desktop"));
+    runFor(500);
+    EXPECT_EQ(told, 5);
+
     // The whole folder removed: its entries are gone, and it is waited for again.
     ASSERT_TRUE(QDir(path("home/.local/share/applications")).removeRecursively());
-    EXPECT_TRUE(toldOnceMore(4)) << told;
+    EXPECT_TRUE(toldOnceMore(5)) << told;
     EXPECT_EQ(watch->followedFolders(), QStringList { path("home/.local/share") });
     write(path("home/.local/share/applications/back.desktop"));
-    EXPECT_TRUE(toldOnceMore(5)) << told;
+    EXPECT_TRUE(toldOnceMore(6)) << told;
 }
 
 TEST_F(EntryWatch, ChangesThatNeverStopAreStillToldWithinTheLongestWait)
