@@ -593,7 +593,25 @@ namespace {
             return QStringLiteral("-");
         return QStringLiteral("%1.%2").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
     }
+
+    struct SystemIndex {
+        QMutex mutex;
+        std::shared_ptr<const DesktopEntryIndex> cached;
+        QString stamp;
+    };
+    SystemIndex& systemIndex()
+    {
+        static SystemIndex index;
+        return index;
+    }
 } // namespace
+
+void DesktopEntryIndex::forgetSystem()
+{
+    SystemIndex& system = systemIndex();
+    QMutexLocker lock(&system.mutex);
+    system.stamp.clear();
+}
 
 std::shared_ptr<const DesktopEntryIndex> DesktopEntryIndex::system()
 {
@@ -611,14 +629,13 @@ std::shared_ptr<const DesktopEntryIndex> DesktopEntryIndex::system()
         }
         return parts.join(u'|');
     };
-    static QMutex mutex;
-    static std::shared_ptr<const DesktopEntryIndex> cached;
-    static QString cachedStamp;
+    SystemIndex& system = systemIndex();
     const QString now = stamp();
-    QMutexLocker lock(&mutex);
-    if (!cached || now != cachedStamp) {
+    QMutexLocker lock(&system.mutex);
+    auto& cached = system.cached;
+    if (!cached || now != system.stamp) {
         cached = std::make_shared<const DesktopEntryIndex>(scan(xdgDataDirs()));
-        cachedStamp = now;
+        system.stamp = now;
         qCDebug(lcDesktop) << "indexed" << cached->entries().size() << "desktop entries";
     }
     return cached;

@@ -130,6 +130,9 @@ public:
     // Scanned on first use and again when an applications directory changed
     // (an application was installed or removed), so callers just ask again.
     static std::shared_ptr<const DesktopEntryIndex> system();
+    // Makes the next system() scan again: an entry edited in place changes
+    // no folder's modification time.
+    static void forgetSystem();
 
     // XDG_DATA_HOME (default ~/.local/share), then XDG_DATA_DIRS (default
     // /usr/local/share:/usr/share).

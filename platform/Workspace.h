@@ -60,6 +60,11 @@ public:
 signals:
     void applicationLaunched(const platform::RunningApplication& application);
     void applicationTerminated(const platform::RunningApplication& application);
+    // Desktop entries were added, changed or removed while the program runs
+    // (a program installed, an entry the user wrote): the applications'
+    // names, icons and entries may differ now, and runningApplications()
+    // works them out anew. Once per burst of changes, within a few seconds.
+    void applicationEntriesChanged();
 };
 
 } // namespace platform

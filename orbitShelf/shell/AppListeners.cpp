@@ -268,6 +268,8 @@ void registerAppListeners(ListenerSources sources)
             workspace, &platform::Workspace::applicationTerminated, context, &handleAppTerminated));
         r.connections.append(QObject::connect(
             workspace, &platform::Workspace::applicationLaunched, context, &handleAppLaunched));
+        r.connections.append(QObject::connect(
+            workspace, &platform::Workspace::applicationEntriesChanged, context, &handleEntriesChanged));
     } else {
         qCWarning(lcApp) << "no workspace: applications starting and quitting will not reload the dock";
     }
@@ -391,6 +393,16 @@ void handleAppLaunched(const platform::RunningApplication& application)
 {
     if (application.processIdentifier <= 0)
         return;
+    Queues::main().async([] {
+        scheduleDockReload();
+        listenerActions().loadPinnedApps();
+    });
+}
+
+void handleEntriesChanged()
+{
+    // The refresh reads the applications as the workspace names them now;
+    // a program whose name or icon changed is drawn anew.
     Queues::main().async([] {
         scheduleDockReload();
         listenerActions().loadPinnedApps();

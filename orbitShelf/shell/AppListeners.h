@@ -10,8 +10,9 @@
 #include <functional>
 #include <memory>
 
-// The app-wide listeners: applications starting and quitting, screens added,
-// removed or resized, waking from sleep, and global key and mouse monitors.
+// The app-wide listeners: applications starting and quitting, their desktop
+// entries changing, screens added, removed or resized, waking from sleep,
+// and global key and mouse monitors.
 // They reload the dock, rebuild the dock windows, relaunch the process after
 // wake, start the clipboard capture and feed the window click tracking.
 
@@ -68,6 +69,9 @@ std::shared_ptr<Debounce> wakeDebounce();
 void handleAppTerminated(const platform::RunningApplication& application);
 void dropTerminatedApp(int32_t pid);
 void handleAppLaunched(const platform::RunningApplication& application);
+// Desktop entries were added, changed or removed: the dock is reloaded, the
+// running applications named and drawn by their entries as they are now.
+void handleEntriesChanged();
 void handleScreenParametersChanged();
 // 0.125 s after the last notice of a burst the screens are looked at twice,
 // 0.125 s apart; where the server made an arrangement whole that moves the

@@ -588,6 +588,7 @@ public:
         return self;
     }
     void launched(const RunningApplication& a) { emit applicationLaunched(a); }
+    void entriesChanged() { emit applicationEntriesChanged(); }
     void terminated(const RunningApplication& a) { emit applicationTerminated(a); }
 
 private:
@@ -706,6 +707,18 @@ void FakePlatform::removeApp(qint32 pid)
         gone->isTerminated = true;
         static_cast<FakeWorkspace*>(m_workspace.get())->terminated(*gone);
     }
+}
+
+void FakePlatform::changeEntries(const QList<RunningApplication>& renamed)
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        for (const RunningApplication& app : renamed)
+            for (RunningApplication& known : m_state->apps)
+                if (known.processIdentifier == app.processIdentifier)
+                    known = app;
+    }
+    static_cast<FakeWorkspace*>(m_workspace.get())->entriesChanged();
 }
 
 quint32 FakePlatform::addWindow(qint32 pid, std::optional<QString> title, QRect frame)

@@ -44,6 +44,7 @@ struct FakeAction {
 //   editor.processIdentifier = 100;
 //   editor.localizedName = "Editor";
 //   fake.addApp(editor);                     // emits applicationLaunched
+//   fake.changeEntries({ renamedEditor });   // emits applicationEntriesChanged
 //   quint32 w = fake.addWindow(100, "notes.txt", QRect(10, 20, 800, 600));
 //   fake.updateWindow(w, [](ServerWindow& s) { s.kind = WindowKind::dialog; });
 //   fake.setTitle(w, "other.txt");           // attribute reads see it at once
@@ -62,8 +63,8 @@ struct FakeAction {
 // for that element (or for the element's application) and was added to a
 // run loop; delivery is queued to the run loop object's thread, so a test on
 // the main thread calls QCoreApplication::processEvents() (or waits) to see it.
-// Workspace notices (applicationLaunched/Terminated) are emitted synchronously
-// by addApp/removeApp. Every call is thread-safe.
+// Workspace notices (applicationLaunched/Terminated, applicationEntriesChanged)
+// are emitted synchronously by addApp/removeApp/changeEntries. Every call is thread-safe.
 class FakePlatform final : public Platform {
 public:
     FakePlatform();
@@ -78,6 +79,10 @@ public:
     // --- scripting
     void addApp(RunningApplication app);
     void removeApp(qint32 pid); // and its windows
+    // Desktop entries changed: each running application in `renamed` (by
+    // process id) takes the identity given, keeping its place, and the
+    // workspace tells applicationEntriesChanged.
+    void changeEntries(const QList<RunningApplication>& renamed = {});
     // Adds a normal, mapped, on-screen window; its client area equals its
     // frame unless changed. Returns the window id (ids start at 0x400001).
     quint32 addWindow(qint32 pid, std::optional<QString> title, QRect frame = QRect(0, 0, 800, 600));

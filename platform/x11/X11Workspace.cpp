@@ -1,6 +1,7 @@
 #include "platform/x11/X11Workspace.h"
 
 #include "platform/AppIdentity.h"
+#include "platform/DesktopEntryWatch.h"
 #include "platform/Logging.h"
 #include "platform/x11/WindowReader.h"
 #include "platform/x11/X11Accessibility.h"
@@ -70,6 +71,8 @@ X11Workspace::X11Workspace(std::shared_ptr<X11Context> ctx)
     // asked for, after the bar is on the screen.
     if (auto apps = listedApplications(Naming::later))
         m_known = std::move(*apps);
+    m_entryWatch = new DesktopEntryWatch(DesktopEntryIndex::xdgDataDirs(), this);
+    connect(m_entryWatch, &DesktopEntryWatch::entriesChanged, this, &X11Workspace::entriesChanged);
 }
 
 X11Workspace::~X11Workspace()
@@ -156,6 +159,15 @@ RunningApplication X11Workspace::identify(qint32 pid, std::vector<WindowIdentity
                            << it->second.app.localizedName;
     m_identities[pid] = { windows, app };
     return app;
+}
+
+void X11Workspace::entriesChanged()
+{
+    qCInfo(lcPlatform) << "the desktop entries changed: the applications are named again";
+    m_index.reset();
+    m_identities.clear();
+    DesktopEntryIndex::forgetSystem();
+    emit applicationEntriesChanged();
 }
 
 std::vector<RunningApplication> X11Workspace::fromSnapshot(const Snapshot& snap)

@@ -15,6 +15,10 @@
 
 class QSocketNotifier;
 
+namespace platform {
+class DesktopEntryWatch;
+}
+
 namespace platform::x11 {
 
 struct Snapshot;
@@ -44,6 +48,8 @@ private:
     // The identity of process `pid` from its managed windows, worked out
     // again only when their classes or ties changed.
     RunningApplication identify(qint32 pid, std::vector<WindowIdentityFacts> windows);
+    // The entries changed: every application is named again when next read.
+    void entriesChanged();
 
     std::shared_ptr<X11Context> m_ctx;
     std::unique_ptr<XConnection> m_events;
@@ -60,6 +66,7 @@ private:
     // to show its program: its title, state, owner and type.
     void watchForShowing(quint32 window, bool on);
 
+    DesktopEntryWatch* m_entryWatch = nullptr;
     // What the notices need of each managed window, read once when the
     // window first appears in the client list, and again when a window that
     // did not show its program changes.

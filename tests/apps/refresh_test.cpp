@@ -496,3 +496,44 @@ TEST_F(Refresh, OneProcessOfSeveralEntriesIsRenamedWhenItsWindowChangesAndDrawsE
     EXPECT_EQ(colourOf(windowButtonIcon(app.get(), *windowOf(700, 7002))), QColor(Qt::green));
     EXPECT_FALSE(refresh()) << "nothing changed";
 }
+
+TEST_F(Refresh, AnEntryWrittenAndRemovedWhileTheProgramRunsNamesAndDrawsItThenFallsBack)
+{
+    QImage own(32, 32, QImage::Format_ARGB32);
+    own.fill(Qt::green);
+    QPixmap blue(48, 48);
+    blue.fill(Qt::blue);
+    source.themeIcons = { { "mine", QIcon(blue) } };
+    const auto colourOf = [](const QIcon& icon) {
+        return icon.isNull() ? QColor() : icon.pixmap(48, 48).toImage().pixelColor(24, 24);
+    };
+    auto& program = source.addApp(800, "MineClass", "");
+    program.info.bundleIdentifier.reset();
+    program.info.iconName = "mineclass";
+    source.addWindow(800, 8001, "a terminal");
+    source.windowPictures[8001] = { own };
+    ASSERT_TRUE(refresh());
+    const auto app = model.allApps.value(800);
+    ASSERT_TRUE(app);
+    EXPECT_EQ(colourOf(app->icon), QColor(Qt::green)) << "no entry: the window's own picture";
+
+    const RunningApp byClass = source.appOf(800)->info;
+    RunningApp& info = source.appOf(800)->info;
+    info.localizedName = "Mine";
+    info.bundleIdentifier = "org.example.Mine.desktop";
+    info.bundleUrl = "/home/user/.local/share/applications/org.example.Mine.desktop";
+    info.iconName = "mine";
+    info.iconFromEntry = true;
+    EXPECT_TRUE(refresh()) << "the entry's name and icon reach the views";
+    EXPECT_EQ(app->appName, "Mine");
+    EXPECT_EQ(app->bundleIdentifier, "org.example.Mine.desktop");
+    EXPECT_EQ(windowOf(800, 8001)->appName, "Mine");
+    EXPECT_EQ(colourOf(app->icon), QColor(Qt::blue));
+
+    source.appOf(800)->info = byClass;
+    EXPECT_TRUE(refresh()) << "the entry removed";
+    EXPECT_EQ(app->appName, "MineClass");
+    EXPECT_FALSE(app->bundleIdentifier);
+    EXPECT_FALSE(app->bundleUrl);
+    EXPECT_EQ(colourOf(app->icon), QColor(Qt::green)) << "the window's own picture again";
+}

@@ -7,8 +7,12 @@
 #include "state/VendorAddresses.h"
 #include "tests/e2e_dock_input/BarInput.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,83 @@ TEST(TagEditor, ANewNameIsOnTheBarAtOnceWithThePointerAway)
         [&] { return loggedAt(run.log().mid(mark), named) && loggedAt(run.log().mid(mark), drawn); },
         std::chrono::seconds(5)))
         << "the bar kept the old name\n"
+        << run.log().mid(mark).toStdString();
+}
+
+// An entry the user writes while the bar runs, for a program already on it
+// (a folder the bar found missing at its start): within seconds its button
+// shows the entry's icon and a pin made from it keeps the entry's name;
+// with the entry removed the button is drawn as before.
+TEST(WindowMenu, AnEntryWrittenWhileTheBarRunsNamesItsProgramsButton)
+{
+    Clients clients;
+    const auto terminal = clients.xterm(QStringLiteral("entry written later"), QStringLiteral("40x5+50+50"),
+        { "-name", "orbitentry", "-class", "OrbitEntryTest" });
+    ASSERT_FALSE(terminal.id.isEmpty());
+    DockRun run;
+    const QString folder = run.dataHome() + QStringLiteral("/applications");
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    // A colour no terminal icon has.
+    const QColor colour(214, 38, 160);
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(colour);
+    const QString icon = run.home() + QStringLiteral("/entry-icon.png");
+    QDir().mkpath(run.home());
+    ASSERT_TRUE(picture.save(icon));
+    ASSERT_GT(run.start(), 0);
+    ASSERT_TRUE(waitForWindowButton(run, terminal.id)) << run.log().toStdString();
+    ASSERT_TRUE(barTakesInput(run)) << run.log().toStdString();
+    movePointer(QPoint(960, 400));
+    // Whether the button, where the newest bar has it, shows the colour.
+    const auto drawnWithIt = [&] {
+        const auto button = waitForWindowButton(run, terminal.id);
+        if (!button)
+            return false;
+        const QImage shown = screenArea(button->rect);
+        int near = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                near += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                        + std::abs(c.blue() - colour.blue())
+                    < 30;
+            }
+        return near > shown.width() * shown.height() / 8;
+    };
+    ASSERT_FALSE(drawnWithIt());
+
+    const qsizetype mark = run.log().size();
+    QElapsedTimer clock;
+    clock.start();
+    QDir().mkpath(folder);
+    QFile entry(folder + QStringLiteral("/org.example.MineTerminal.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Mine Terminal\nExec=xterm\nIcon=" + icon.toUtf8()
+        + "\nStartupWMClass=OrbitEntryTest\n");
+    entry.close();
+    EXPECT_TRUE(waitUntil(drawnWithIt, std::chrono::seconds(5))) << "the button kept its icon\n"
+                                                                 << run.log().mid(mark).toStdString();
+    std::cout << "the entry's icon shown " << clock.elapsed() << " ms after it was written" << std::endl;
+
+    const auto button = waitForWindowButton(run, terminal.id);
+    ASSERT_TRUE(button);
+    choose(run, button->rect, kWindowMenu, QStringLiteral("Keep in Dock"));
+    EXPECT_TRUE(waitUntil([&] {
+        return storedTexts(run, Entity::PinnedApps, QStringLiteral("bundleIdentifier"))
+            == QStringList { QStringLiteral("org.example.MineTerminal.desktop") };
+    })) << run.log().toStdString();
+    EXPECT_EQ(storedTexts(run, Entity::PinnedApps, QStringLiteral("appName")),
+        QStringList { QStringLiteral("Mine Terminal") });
+    choose(run, button->rect,
+        { "Binding Hotkey", "Remove Keep", "Add to Favorite", "Minimized Others", "Quit" },
+        QStringLiteral("Remove Keep"));
+    EXPECT_TRUE(waitUntil([&] { return storedTexts(run, Entity::PinnedApps, "appName").isEmpty(); }));
+    ASSERT_TRUE(closeMenus(run));
+    movePointer(QPoint(960, 400));
+
+    ASSERT_TRUE(QFile::remove(entry.fileName()));
+    EXPECT_TRUE(waitUntil([&] { return !drawnWithIt(); }, std::chrono::seconds(5)))
+        << "the button kept the removed entry's icon\n"
         << run.log().mid(mark).toStdString();
 }
 

@@ -12,7 +12,10 @@
 #include "tests/support/X11TestTools.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -295,6 +298,58 @@ TEST(X11Workspace, AWindowWhoseClassChangesRenamesItsApplication)
     EXPECT_EQ(named()->localizedName, "LibreOffice Writer");
     EXPECT_EQ(named()->bundleIdentifier, "libreoffice-writer.desktop");
     EXPECT_EQ(named()->iconName, "libreoffice-writer");
+}
+
+TEST(X11Workspace, AnEntryWrittenEditedAndRemovedWhileItRunsRenamesItsApplication)
+{
+    // The user's applications folder is made by the first entry written.
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("share/applications"));
+    const ScopedEnv dataDirs("XDG_DATA_DIRS", ORBITSHELF_TEST_DATA "/office");
+    const ScopedEnv dataHome("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toLocal8Bit());
+    QString error;
+    const std::unique_ptr<platform::Platform> own = platform::x11::createX11Platform(&error);
+    ASSERT_TRUE(own) << error.toStdString();
+    int told = 0;
+    QObject::connect(&own->workspace(), &platform::Workspace::applicationEntriesChanged, [&] { ++told; });
+    Clients clients;
+    const auto c = clients.xterm(QStringLiteral("entry of mine"), QStringLiteral("40x5+50+50"),
+        { "-name", "mine", "-class", "MineClass" });
+    ASSERT_FALSE(c.id.isEmpty());
+    const auto named = [&]() -> std::optional<platform::RunningApplication> {
+        for (const auto& a : own->workspace().runningApplications())
+            if (a.processIdentifier == c.pid)
+                return a;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(named());
+    EXPECT_EQ(named()->localizedName, "MineClass");
+    const auto write = [&](const QByteArray& name) {
+        QDir().mkpath(folder);
+        QFile entry(folder + QStringLiteral("/org.example.Mine.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        entry.write("[Desktop Entry]\nType=Application\nName=" + name
+            + "\nExec=xterm\nIcon=mine-icon\nStartupWMClass=MineClass\n");
+    };
+
+    write("Mine");
+    ASSERT_TRUE(waitUntil([&] { return told == 1; })) << told;
+    ASSERT_TRUE(named());
+    EXPECT_EQ(named()->localizedName, "Mine");
+    EXPECT_EQ(named()->bundleIdentifier, "org.example.Mine.desktop");
+    EXPECT_EQ(named()->iconName, "mine-icon");
+    EXPECT_TRUE(named()->iconFromEntry);
+
+    write("Mine Edited");
+    ASSERT_TRUE(waitUntil([&] { return told == 2; })) << "an entry edited in place";
+    EXPECT_EQ(named().value_or(platform::RunningApplication()).localizedName, "Mine Edited");
+
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/org.example.Mine.desktop")));
+    ASSERT_TRUE(waitUntil([&] { return told == 3; })) << told;
+    ASSERT_TRUE(named());
+    EXPECT_EQ(named()->localizedName, "MineClass") << "named by its class again";
+    EXPECT_FALSE(named()->bundleIdentifier);
+    EXPECT_FALSE(named()->iconFromEntry);
 }
 
 TEST(X11Notifications, AWithdrawnWindowIsHeardAsDestroyedAndMappedAgainAsCreated)

@@ -404,6 +404,21 @@ TEST_F(AppListenersTest, LaunchesAndQuitsReloadTheDockReadingTheWindowsOnlyWhenT
     EXPECT_EQ(log, (Log { { "pinned", 0 }, { "pinned", 0 }, { "previous", 0 }, { "layout", 0 } }));
 }
 
+TEST_F(AppListenersTest, ChangedDesktopEntriesReloadTheDockAndThePins)
+{
+    registerWithFakeInput();
+    fake.addApp(application(4242, QStringLiteral("xterm")));
+    queue->runReady();
+    log.clear();
+    fake.changeEntries({ application(4242, QStringLiteral("Terminal of mine")) });
+    EXPECT_TRUE(log.empty()) << "the reload is queued, never run at once";
+    queue->runReady();
+    EXPECT_EQ(log,
+        (Log { { "pinned", 0 }, { "refresh", 0 }, { "pinned", 0 }, { "previous", 0 }, { "layout", 0 } }));
+    EXPECT_EQ(fake.workspace().runningApplications().value(0).localizedName, "Terminal of mine")
+        << "the refresh reads the new name";
+}
+
 TEST_F(AppListenersTest, SecondRegistrationChangesNothing)
 {
     registerWithFakeInput();
