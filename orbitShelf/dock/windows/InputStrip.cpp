@@ -52,13 +52,16 @@ bool InputStrip::place()
         if (self)
             self->crossed(entered);
     };
-    // A touch, a pen or a remote desktop brings the pointer and presses at
-    // once, before the strip could let go of it: the press is the arrival
-    // too, and then goes on to what takes the pointer there with the bar
-    // back (its button, the band under it, or the window or panel beside).
-    area.passPress = [self = QPointer<InputStrip>(this)](const QPoint&) {
+    // The pointer and its clicks pass through to what lies along the edge,
+    // whatever the program is doing: the strip only notices them arrive. A
+    // touch, a pen or a remote desktop brings the pointer and presses at
+    // once: the press goes to what lies there (the window or panel beside
+    // the bar); one that reached only the desktop, under the bar's place,
+    // is the bar's, once it is back.
+    area.passThrough = true;
+    area.pressOnDesktop = [self = QPointer<InputStrip>(this), origin = onServer.topLeft()](const QPoint& at) {
         if (self)
-            self->crossed(true);
+            emit AutoShowStrips::shared().pressedOnDesktop(self->m_spec.screenID, origin + at);
     };
     m_area.reset();
     m_inputRegion = QRegion();
@@ -110,8 +113,7 @@ void InputStrip::applyInputRegion()
 
 void InputStrip::crossed(bool entered)
 {
-    // Leaving is heard as the strip lets go of the pointer, where the bar
-    // has taken over already.
+    // Only arrivals are heard.
     if (!entered || m_inputRegion.isEmpty())
         return;
     const QString screenID = m_spec.screenID;
@@ -122,8 +124,9 @@ void InputStrip::crossed(bool entered)
     // Bringing the dock back may end this strip (a rebuild on the change).
     const QPointer<InputStrip> self(this);
     stripHovered(m_state, screenID, true, 0);
-    // The strip has let go of the pointer with the bar back: from here the
-    // bar looks where the pointer goes, and hides once it left the reach.
+    // The strip follows the pointer no more with the bar back: from here
+    // the bar looks where the pointer goes, and hides once it left the
+    // reach.
     emit AutoShowStrips::shared().pointerLeft(screenID);
     if (self)
         applyInputRegion();
