@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -256,7 +257,7 @@ namespace {
             , m_opcode(opcode)
         {
             m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_x->raw()), QSocketNotifier::Read, this);
-            connect(m_notifier, &QSocketNotifier::activated, this, &ArrivalWatch::readEvents);
+            connect(m_notifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
         }
 
         void select()
@@ -272,15 +273,18 @@ namespace {
             m_selected = on;
             // The round trip may have read an answer or events that no
             // notice of the socket tells of again.
-            QMetaObject::invokeMethod(this, &ArrivalWatch::readEvents, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { readEvents(); }, Qt::QueuedConnection);
         }
 
-        // One question in flight at a time; moves meanwhile ask once more
-        // after its answer, so the pointer's last place is always read.
+        // One question in flight at a time, and a pause after each answer.
+        // What the pointer did meanwhile is asked of once more after it: the
+        // pointer's last place is always read, and a pointer that keeps
+        // moving (a 1000 Hz mouse sends a motion every millisecond) wakes
+        // the program about twice a pause rather than twice a motion.
         void ask(bool pressed)
         {
             m_pressed = m_pressed || pressed;
-            if (m_asking) {
+            if (m_asking || m_pausing) {
                 m_askAgain = true;
                 return;
             }
@@ -289,10 +293,23 @@ namespace {
             m_x->flush();
         }
 
-        void readEvents()
+        // Nothing is read meanwhile: the pointer's events wait on the
+        // connection, and are taken together after it.
+        void pause()
+        {
+            m_pausing = true;
+            m_notifier->setEnabled(false);
+            QTimer::singleShot(kPause, this, [this] {
+                m_pausing = false;
+                m_notifier->setEnabled(true);
+                readEvents(std::exchange(m_askAgain, false));
+            });
+        }
+
+        void readEvents(bool askAnyway = false)
         {
             xcb_connection_t* c = m_x->raw();
-            bool moved = false, pressed = false;
+            bool moved = askAnyway, pressed = false;
             while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
                 const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
                 if ((event->response_type & 0x7f) == XCB_GE_GENERIC && generic->extension == m_opcode) {
@@ -324,8 +341,7 @@ namespace {
             free(error);
             const Reply<xcb_query_pointer_reply_t> at = owned(static_cast<xcb_query_pointer_reply_t*>(reply));
             const bool pressedThen = m_askingPressed;
-            if (std::exchange(m_askAgain, false))
-                ask(false);
+            pause();
             if (at && at->same_screen)
                 arrive(QPoint(at->root_x, at->root_y), pressedThen && at->child == XCB_WINDOW_NONE);
         }
@@ -386,6 +402,10 @@ namespace {
         bool m_selected = false;
         std::optional<unsigned int> m_asking; // a pointer query's sequence
         bool m_askAgain = false;
+        bool m_pausing = false;
+        // About one frame of a screen: the bar comes back at most that much
+        // later than the pointer stopped on the edge.
+        static constexpr std::chrono::milliseconds kPause { 16 };
         bool m_pressed = false; // a press among the events since the last question
         bool m_askingPressed = false; // among those before the one in flight
     };
