@@ -60,7 +60,9 @@ bool InputStrip::place()
     // is the bar's, once it is back.
     area.passThrough = true;
     area.pressOnDesktop = [self = QPointer<InputStrip>(this), origin = onServer.topLeft()](const QPoint& at) {
-        if (self)
+        // Only for a bar the arrival brought back: one that stays hidden
+        // (behind a full-screen window in front) takes no click.
+        if (self && self->dockShown())
             emit AutoShowStrips::shared().pressedOnDesktop(self->m_spec.screenID, origin + at);
     };
     m_area.reset();
@@ -87,16 +89,20 @@ void InputStrip::close()
     m_inputRegion = QRegion();
 }
 
+bool InputStrip::dockShown() const
+{
+    const QString& id = m_spec.screenID;
+    return dockOpacity(mapEntry(m_state.settings.autoHideSpaceDock(), id), mapEntry(m_state.showSpaceDock, id))
+        != 0.0;
+}
+
 void InputStrip::applyInputRegion()
 {
     if (!m_area)
         return;
-    const QString& id = m_spec.screenID;
     // Only a hidden bar is brought back; a shown one leaves the edge to
     // what lies there.
-    const bool hidden
-        = dockOpacity(mapEntry(m_state.settings.autoHideSpaceDock(), id), mapEntry(m_state.showSpaceDock, id))
-        == 0.0;
+    const bool hidden = !dockShown();
     // Stepping aside only as the pointer arrives is too late for a click
     // right behind it: the strip stands above the full-screen window, and the
     // click would be the strip's. So it steps aside as soon as it hears of

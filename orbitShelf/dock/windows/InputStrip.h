@@ -59,6 +59,7 @@ public:
 private:
     InputStrip(AppState& state, const DockWindowSpec& spec);
     bool place();
+    bool dockShown() const;
     void applyInputRegion();
     void crossed(bool entered);
 
