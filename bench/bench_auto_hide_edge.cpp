@@ -12,9 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -45,23 +43,16 @@ std::pair<long, long> contextSwitches(qint64 pid)
 }
 
 // `count` moves of the pointer to places anywhere on the screen above its
-// bottom row, one every millisecond, by xdotool (XTest); runs the event loop
-// meanwhile.
+// bottom row, one every millisecond, through XTest as a device moves it (a
+// warp moves no device, and a program reading the devices' motion would not
+// hear it).
 void moveAround(int count)
 {
     QRandomGenerator random(57);
-    for (int done = 0; done < count;) {
-        QStringList steps;
-        for (int i = 0; i < 500 && done < count; ++i, ++done)
-            steps << "mousemove" << QString::number(random.bounded(1920))
-                  << QString::number(random.bounded(1060)) << "sleep"
-                  << "0.001";
-        QProcess xdotool;
-        QEventLoop loop;
-        QObject::connect(&xdotool, &QProcess::finished, &loop, &QEventLoop::quit);
-        xdotool.start(QStringLiteral("xdotool"), steps);
-        loop.exec();
-    }
+    std::vector<QPoint> path;
+    for (int done = 0; done < count; ++done)
+        path.emplace_back(random.bounded(1920), random.bounded(1060));
+    fakeMoves(path, std::chrono::milliseconds(1));
 }
 
 void wholeProgram(const QString& program, std::chrono::seconds idle)
@@ -121,7 +112,7 @@ void wholeProgram(const QString& program, std::chrono::seconds idle)
         qPrintable(name), (cpuSeconds(pid) - before) * 1000 / motions,
         double(v1 - v0 + n1 - n0) * 1000 / motions);
     const qsizetype mark = run.log().size();
-    xdotool({ "mousemove", "700", "1079" });
+    fakeMoves({ QPoint(700, 1000), QPoint(700, 1079) }, std::chrono::milliseconds(10));
     std::printf("%s: the bottom edge afterwards %s the bar\n", qPrintable(name),
         waitUntil([&] { return run.log().mid(mark).contains(QLatin1String("brings back the dock")); },
             std::chrono::seconds(2))

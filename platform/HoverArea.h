@@ -31,19 +31,19 @@ struct HoverAreaSpec {
     // Optional: the pointer's moves and clicks where the area takes it.
     // Main thread; the area may be freed from here.
     std::function<void(const HoverAreaPointer&)> pointer;
-    // Optional, for an area without `pointer`: a press that comes together
-    // with the pointer's arrival (a touch, a pen, a remote desktop) is not
-    // lost to the area. Where the display can, the pointer is held as it
-    // enters until `crossed` returned, and what came with it goes its usual
-    // way from there (through the window manager, a click that focuses),
-    // to whatever takes the pointer then. Else, and for any press the area
-    // still takes, the press is heard here first (the area's own
-    // coordinates, the server's pixels) and then goes on, as if the area
-    // had never taken it, straight to whatever takes the pointer there once
-    // the call returned (with the input region it left): a window beneath,
-    // or one the call brought there. The pointer waits for the calls. Main
-    // thread; the area may be freed from here.
-    std::function<void(const QPoint&)> passPress;
+    // For an area without `pointer`: it takes nothing where its input
+    // region lies, and only notices the pointer arrive there (`crossed`
+    // with true; nothing tells of leaving). The pointer and every click go
+    // on to what lies beneath as if the area were not there, and nothing
+    // the program does (stopped, busy, hung) can hold them. Where the
+    // display cannot notice the pointer without taking it, the area takes
+    // it as any other.
+    bool passThrough = false;
+    // Optional, with `passThrough`: a press where the area notices the
+    // pointer that no window took (it reached the desktop: the root),
+    // heard after the arrival, in the area's own coordinates and the
+    // server's pixels. Main thread; the area may be freed from here.
+    std::function<void(const QPoint&)> pressOnDesktop;
 };
 
 // A part of the screen that draws nothing and only notices the pointer. It
@@ -51,7 +51,7 @@ struct HoverAreaSpec {
 // it was when made; while it takes the pointer somewhere, it goes back
 // above any of those the window manager maps or restacks over it. Where its input
 // region lies it takes the pointer (a click there reaches no window, the
-// desktop's neither, unless it passes presses on); elsewhere the pointer passes through to what lies
+// desktop's neither, unless it lets everything pass through); elsewhere the pointer passes through to what lies
 // beneath. Main thread. Freeing it takes it off the screen.
 class HoverArea {
 public:

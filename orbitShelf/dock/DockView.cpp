@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointingDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -91,6 +92,14 @@ DockView::DockView(AppState& state, bool enableListener, double screenWidth, dou
         if (screenID == m_view.screenID)
             m_hoverHide.stripLeft(pointerOverBar());
     });
+    // After the strip's news has brought the bar back.
+    connect(
+        &AutoShowStrips::shared(), &AutoShowStrips::pressedOnDesktop, this,
+        [this](const QString& screenID, const QPoint& onServer) {
+            if (screenID == m_view.screenID)
+                clickFromEdge(onServer);
+        },
+        Qt::QueuedConnection);
     // Hook: hover previews and the main button's tool hub and menu.
     new DockBarPointer(m_state, *this);
     // Hook: the window buttons take their drags, drops and stacked lists here.
@@ -712,6 +721,30 @@ void DockView::sendShape(QWindow* window, const BarWindowShape& shape, double ra
     }
     m_shape = std::pair(native, shape);
     platform::setDockShape(window, shape.input, shape.shown);
+}
+
+void DockView::clickFromEdge(const QPoint& onServer)
+{
+    // A tap under the hidden bar's place went to the desktop beneath: it
+    // is the bar's, a click on what stands right above it, as a click on
+    // the band under a shown bar is. Beside the bar it is no one's.
+    const QString edge = barEdge();
+    const bool vertical = isSideEdge(edge);
+    const QPointF origin(toScreen(QPointF(0, 0)));
+    const QPointF local = platform::qtFromServer(QPointF(onServer)) - origin;
+    const QRectF bar = m_picture.barRect;
+    const bool under = vertical ? local.y() >= bar.top() && local.y() <= bar.bottom()
+                                : local.x() >= bar.left() && local.x() <= bar.right();
+    if (!isVisible() || bar.isEmpty() || !under)
+        return;
+    const QPointF at = barPointAbove(local, bar, edge, vertical);
+    qCDebug(lcDock) << "a tap on the edge under the bar of" << m_view.screenID << "is a click on it at" << at;
+    for (const QEvent::Type type : { QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, at, at, origin + at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier,
+            QPointingDevice::primaryPointingDevice());
+        QCoreApplication::sendEvent(this, &event);
+    }
 }
 
 void DockView::applyEdgeCatch()

@@ -172,6 +172,7 @@ private:
     // with the bar's first shape.
     BarEdgeCatch* m_edgeCatch = nullptr;
     void applyEdgeCatch();
+    void clickFromEdge(const QPoint& onServer);
 
     AppState& m_state;
     DockViewState m_view;

@@ -35,15 +35,20 @@ public:
             return true;
         }
 
-        // A press at `at` (the area's own coordinates) that the area passes
-        // on, heard only where it takes the pointer; what lies beneath gets
-        // it where the area takes the pointer no more after the call.
-        bool press(const QPoint& at)
+        // A press at `at` (the area's own coordinates) where an area the
+        // pointer passes through notices it: the arrival, then, where no
+        // window lies beneath (`onDesktop`), the press on the desktop. What
+        // lies beneath gets the press in any case.
+        bool press(const QPoint& at, bool onDesktop = false)
         {
-            if (!alive || !inputRegion.contains(at) || !spec.passPress)
+            if (!alive || !inputRegion.contains(at) || !spec.passThrough)
                 return false;
-            const std::function<void(const QPoint&)> heard = spec.passPress;
-            heard(at);
+            if (!cross(true))
+                return false;
+            if (onDesktop && spec.pressOnDesktop) {
+                const std::function<void(const QPoint&)> pressed = spec.pressOnDesktop;
+                pressed(at);
+            }
             return true;
         }
 

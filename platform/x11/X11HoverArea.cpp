@@ -1,18 +1,26 @@
 #include "platform/x11/X11HoverArea.h"
 
+#include "platform/Logging.h"
+#include "platform/x11/RawInput.h"
 #include "platform/x11/XConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace platform::x11 {
@@ -40,10 +48,9 @@ namespace {
         }
 
         void add(xcb_window_t window, std::function<void(bool)> crossed,
-            std::function<void(const HoverAreaPointer&)> pointer,
-            std::function<void(const QPoint&)> passPress)
+            std::function<void(const HoverAreaPointer&)> pointer)
         {
-            m_areas[window] = { std::move(crossed), std::move(pointer), std::move(passPress) };
+            m_areas[window] = { std::move(crossed), std::move(pointer) };
         }
         void remove(xcb_window_t window)
         {
@@ -68,8 +75,6 @@ namespace {
                 return false;
             const auto* event = static_cast<const xcb_generic_event_t*>(message);
             const uint8_t kind = event->response_type & 0x7f;
-            if (kind == XCB_GE_GENERIC)
-                return heldEntry(event);
             if (kind == XCB_PROPERTY_NOTIFY && !m_onTop.empty()) {
                 restacked(event);
                 return false;
@@ -94,14 +99,10 @@ namespace {
             return true;
         }
 
-        // The opcode of the XInput extension, for the entries held.
-        void setInputOpcode(uint8_t opcode) { m_inputOpcode = opcode; }
-
     private:
         struct Listeners {
             std::function<void(bool)> crossed;
             std::function<void(const HoverAreaPointer&)> pointer;
-            std::function<void(const QPoint&)> passPress;
         };
 
         static Qt::MouseButton buttonOf(uint8_t detail)
@@ -128,11 +129,6 @@ namespace {
             const auto area = m_areas.find(at->event);
             if (area == m_areas.end())
                 return false;
-            if (area->second.passPress) {
-                if (kind == XCB_BUTTON_PRESS)
-                    passOn(area->second.passPress, QPoint(at->event_x, at->event_y), at->time);
-                return true;
-            }
             HoverAreaPointer pointer;
             pointer.position = QPoint(at->event_x, at->event_y);
             Qt::MouseButtons held;
@@ -156,57 +152,6 @@ namespace {
             if (listener)
                 listener(pointer);
             return true;
-        }
-
-        // The pointer entered an area that holds it there: the device waits,
-        // what came with the arrival (a press) queued behind it, until the
-        // area's listener has heard it and the grab is let go. The press
-        // then goes wherever it would have gone a moment later, through the
-        // window manager's grabs like any other (a click that focuses).
-        bool heldEntry(const xcb_generic_event_t* event)
-        {
-            const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-            if (!m_inputOpcode || generic->extension != m_inputOpcode
-                || generic->event_type != XCB_INPUT_ENTER)
-                return false;
-            // The fields read lie in the event's first 32 bytes, the same
-            // whether or not the toolkit has moved the rest.
-            const auto* enter = reinterpret_cast<const xcb_input_enter_event_t*>(event);
-            const auto area = m_areas.find(enter->event);
-            if (area == m_areas.end())
-                return false;
-            const xcb_input_device_id_t device = enter->deviceid;
-            const xcb_timestamp_t time = enter->time;
-            // A copy: the area may be freed from the call.
-            const std::function<void(bool)> crossed = area->second.crossed;
-            if (crossed)
-                crossed(true);
-            // Always, or the pointer stays held.
-            if (XConnection* x = XConnection::ofApplication()) {
-                xcb_input_xi_allow_events(x->raw(), time, device, XCB_INPUT_EVENT_MODE_ASYNC_DEVICE, 0, 0);
-                xcb_input_xi_ungrab_device(x->raw(), time, device);
-                xcb_flush(x->raw());
-            }
-            return true;
-        }
-
-        // The press came in the area's grab, the pointer held where it was
-        // meanwhile: once the listener has said where the pointer goes now,
-        // the server delivers the press again as if the area had never
-        // taken it, to whatever takes the pointer at its place then. What
-        // followed the press (its release) comes after it.
-        static void passOn(
-            const std::function<void(const QPoint&)>& listener, const QPoint& at, xcb_timestamp_t time)
-        {
-            // A copy: the area may be freed from the call.
-            const std::function<void(const QPoint&)> heard = listener;
-            heard(at);
-            // Always, or the pointer stays held: on the connection the
-            // listener's changes went out on, so the server has them first.
-            if (XConnection* x = XConnection::ofApplication()) {
-                xcb_allow_events(x->raw(), XCB_ALLOW_REPLAY_POINTER, time);
-                xcb_flush(x->raw());
-            }
         }
 
         // The window manager restacks windows as it changes the root's
@@ -239,21 +184,249 @@ namespace {
         }
 
         QPointer<QCoreApplication> m_installedOn;
-        uint8_t m_inputOpcode = 0;
         std::map<xcb_window_t, Listeners> m_areas;
         std::set<xcb_window_t> m_onTop;
     };
 
+
+    // Tells pass-through areas of the pointer's arrival without any window
+    // of ours in its way: the pointer's moves and presses, read as XInput 2
+    // raw events on the root on a connection of its own, and where the
+    // pointer stands then, asked of the server. The server never waits for
+    // this client, so a program that does not answer costs the user nothing
+    // but the arrival it missed: its events queue on its connection. Raw
+    // events are asked for only while some area watches somewhere: the
+    // pointer's motion wakes the program then and only then. A pointer
+    // warped by another program (no device moved it) makes no raw event and
+    // is not noticed until it moves or presses. Main thread.
+    class ArrivalWatch final : public QObject {
+    public:
+        // None without XInput 2.1 on the display.
+        static ArrivalWatch* shared()
+        {
+            static ArrivalWatch* watch = []() -> ArrivalWatch* {
+                QString why;
+                std::unique_ptr<XConnection> x = XConnection::open(qgetenv("DISPLAY"), &why);
+                if (x) {
+                    // Once, to learn whether the display can: then nothing
+                    // until an area watches.
+                    const std::optional<uint8_t> opcode = selectRawInput(*x, 0, &why);
+                    if (opcode)
+                        // Lives for the whole process, like the areas that ask it.
+                        return new ArrivalWatch(std::move(x), *opcode);
+                }
+                qCWarning(lcPlatform) << "the auto-show edge takes the pointer there:" << why;
+                return nullptr;
+            }();
+            return watch;
+        }
+
+        struct Watched {
+            QRegion region; // root coordinates, the server's pixels
+            std::function<void()> arrived;
+            std::function<void(const QPoint&)> pressOnDesktop; // root coordinates
+        };
+
+        void watch(const void* key, Watched watched)
+        {
+            if (watched.region.isEmpty()) {
+                forget(key);
+                return;
+            }
+            const auto found = m_watched.find(key);
+            if (found != m_watched.end() && found->second.first.region == watched.region) {
+                found->second.first = std::move(watched);
+                return;
+            }
+            // Inside or not is read anew: a pointer resting there already
+            // counts as arriving, as an area that appears under it hears.
+            m_watched[key] = { std::move(watched), false };
+            select();
+            ask(false);
+        }
+
+        void forget(const void* key)
+        {
+            if (m_watched.erase(key))
+                select();
+        }
+
+    private:
+        ArrivalWatch(std::unique_ptr<XConnection> x, uint8_t opcode)
+            : m_x(std::move(x))
+            , m_opcode(opcode)
+        {
+            m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_x->raw()), QSocketNotifier::Read, this);
+            connect(m_notifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
+        }
+
+        void select()
+        {
+            const bool on = !m_watched.empty();
+            if (on == m_selected)
+                return;
+            QString why;
+            const uint32_t mask
+                = on ? XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS : 0u;
+            if (!selectRawInput(*m_x, mask, &why) && on)
+                qCWarning(lcPlatform) << "the auto-show edge hears no pointer:" << why;
+            m_selected = on;
+            // The round trip may have read an answer or events that no
+            // notice of the socket tells of again.
+            QMetaObject::invokeMethod(this, [this] { readEvents(); }, Qt::QueuedConnection);
+        }
+
+        // One question in flight at a time, and a pause after each answer.
+        // What the pointer did meanwhile is asked of once more after it: the
+        // pointer's last place is always read, and a pointer that keeps
+        // moving (a 1000 Hz mouse sends a motion every millisecond) wakes
+        // the program about twice a pause rather than twice a motion.
+        void ask(bool pressed)
+        {
+            m_pressed = m_pressed || pressed;
+            if (m_asking || m_pausing) {
+                m_askAgain = true;
+                return;
+            }
+            m_askingPressed = std::exchange(m_pressed, false);
+            m_asking = xcb_query_pointer(m_x->raw(), m_x->root()).sequence;
+            m_x->flush();
+        }
+
+        // Nothing is read meanwhile: the pointer's events wait on the
+        // connection, and are taken together after it.
+        void pause()
+        {
+            m_pausing = true;
+            m_notifier->setEnabled(false);
+            QTimer::singleShot(kPause, this, [this] {
+                m_pausing = false;
+                m_notifier->setEnabled(true);
+                readEvents(std::exchange(m_askAgain, false));
+            });
+        }
+
+        void readEvents(bool askAnyway = false)
+        {
+            xcb_connection_t* c = m_x->raw();
+            bool moved = askAnyway, pressed = false;
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+                const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+                if ((event->response_type & 0x7f) == XCB_GE_GENERIC && generic->extension == m_opcode) {
+                    if (generic->event_type == XCB_INPUT_RAW_MOTION)
+                        moved = true;
+                    else if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+                        // The wheel (4 to 7) and extra buttons are no click.
+                        const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
+                        moved = true;
+                        pressed = pressed || (raw->detail >= 1 && raw->detail <= 3);
+                    }
+                }
+                free(event);
+            }
+            if (moved)
+                ask(pressed);
+            if (!m_asking)
+                return;
+            void* reply = nullptr;
+            xcb_generic_error_t* error = nullptr;
+            if (!xcb_poll_for_reply(c, *m_asking, &reply, &error)) {
+                if (xcb_connection_has_error(c)) {
+                    qCWarning(lcPlatform) << "the auto-show edge lost its connection";
+                    m_notifier->setEnabled(false);
+                }
+                return;
+            }
+            m_asking.reset();
+            free(error);
+            const Reply<xcb_query_pointer_reply_t> at = owned(static_cast<xcb_query_pointer_reply_t*>(reply));
+            const bool pressedThen = m_askingPressed;
+            pause();
+            if (at && at->same_screen)
+                arrive(QPoint(at->root_x, at->root_y), pressedThen && at->child == XCB_WINDOW_NONE);
+        }
+
+        void arrive(const QPoint& at, bool pressOnDesktop)
+        {
+            std::vector<const void*> keys;
+            for (const auto& [key, watched] : m_watched)
+                keys.push_back(key);
+            std::vector<std::function<void(const QPoint&)>> pressed;
+            for (const void* key : keys) {
+                // A call may end other areas, or this one.
+                const auto found = m_watched.find(key);
+                if (found == m_watched.end())
+                    continue;
+                auto& [watched, inside] = found->second;
+                const bool now = watched.region.contains(at);
+                const bool arriving = now && !inside;
+                inside = now;
+                if (!now)
+                    continue;
+                const Watched heard = watched;
+                // A press right behind the arrival may be read after the
+                // area stopped watching (its bar back): it is still the
+                // arrival's.
+                if (arriving && heard.pressOnDesktop)
+                    m_recent.push_back({ heard.region, heard.pressOnDesktop, QDeadlineTimer(kPressBehind) });
+                if (arriving && heard.arrived)
+                    heard.arrived();
+                if (pressOnDesktop && heard.pressOnDesktop)
+                    pressed.push_back(heard.pressOnDesktop);
+            }
+            std::erase_if(m_recent, [](const Recent& recent) { return recent.until.hasExpired(); });
+            if (!pressOnDesktop)
+                return;
+            if (pressed.empty())
+                for (const Recent& recent : m_recent)
+                    if (recent.region.contains(at))
+                        pressed.push_back(recent.pressOnDesktop);
+            m_recent.clear();
+            for (const auto& press : pressed)
+                press(at);
+        }
+
+        // How long after an arrival a press read is still the arrival's.
+        static constexpr std::chrono::milliseconds kPressBehind { 500 };
+        struct Recent {
+            QRegion region;
+            std::function<void(const QPoint&)> pressOnDesktop;
+            QDeadlineTimer until;
+        };
+        std::vector<Recent> m_recent;
+
+        std::unique_ptr<XConnection> m_x;
+        uint8_t m_opcode;
+        QSocketNotifier* m_notifier = nullptr;
+        std::map<const void*, std::pair<Watched, bool>> m_watched; // and whether the pointer is inside
+        bool m_selected = false;
+        std::optional<unsigned int> m_asking; // a pointer query's sequence
+        bool m_askAgain = false;
+        bool m_pausing = false;
+        // About one frame of a screen: the bar comes back at most that much
+        // later than the pointer stopped on the edge.
+        static constexpr std::chrono::milliseconds kPause { 16 };
+        bool m_pressed = false; // a press among the events since the last question
+        bool m_askingPressed = false; // among those before the one in flight
+    };
+
     class X11HoverArea final : public HoverArea {
     public:
-        X11HoverArea(xcb_connection_t* c, xcb_window_t window)
+        // `watch` for an area the pointer passes through, with what it tells.
+        X11HoverArea(xcb_connection_t* c, xcb_window_t window, const QRect& geometry, ArrivalWatch* watch,
+            ArrivalWatch::Watched heard)
             : m_c(c)
             , m_window(window)
+            , m_geometry(geometry)
+            , m_watch(watch)
+            , m_heard(std::move(heard))
         {
         }
 
         ~X11HoverArea() override
         {
+            if (m_watch)
+                m_watch->forget(this);
             CrossingFilter::shared().remove(m_window);
             // After the application's connection has closed, the server has
             // freed the window already.
@@ -266,6 +439,11 @@ namespace {
 
         void setInputRegion(const QRegion& region) override
         {
+            if (m_watch) {
+                m_region = region;
+                watch();
+                return;
+            }
             XConnection* x = XConnection::ofApplication();
             if (!x || x->raw() != m_c)
                 return;
@@ -281,6 +459,9 @@ namespace {
 
         void setGeometry(const QRect& g) override
         {
+            m_geometry = g;
+            if (m_watch)
+                watch();
             XConnection* x = XConnection::ofApplication();
             if (!x || x->raw() != m_c)
                 return;
@@ -294,8 +475,27 @@ namespace {
         }
 
     private:
+        // The region where the pointer is noticed, in root coordinates; the
+        // desktop's presses back in the area's own.
+        void watch()
+        {
+            ArrivalWatch::Watched watched;
+            watched.region = m_region.translated(m_geometry.topLeft());
+            watched.arrived = m_heard.arrived;
+            if (m_heard.pressOnDesktop) {
+                const QPoint origin = m_geometry.topLeft();
+                watched.pressOnDesktop
+                    = [pressed = m_heard.pressOnDesktop, origin](const QPoint& at) { pressed(at - origin); };
+            }
+            m_watch->watch(this, std::move(watched));
+        }
+
         xcb_connection_t* m_c;
         xcb_window_t m_window;
+        QRect m_geometry;
+        ArrivalWatch* m_watch;
+        ArrivalWatch::Watched m_heard;
+        QRegion m_region;
     };
 
     void setTitle(XConnection& x, xcb_window_t window, const QString& title)
@@ -349,35 +549,22 @@ std::unique_ptr<HoverArea> createX11HoverArea(const HoverAreaSpec& spec)
         xcb_change_property(
             c, XCB_PROP_MODE_REPLACE, window, x->atoms().netWmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
     }
-    // A press there is held for the area's listener and then handed on
-    // (CrossingFilter::passOn): a grab of every button, the pointer held
-    // until it is let go.
-    if (spec.passPress && !spec.pointer) {
-        xcb_grab_button(c, 0, window, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
-            XCB_GRAB_MODE_SYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_BUTTON_INDEX_ANY,
-            XCB_MOD_MASK_ANY);
-        // A press replayed from the area's grab goes straight to the window
-        // beneath, past the window manager's grabs (the click that focuses
-        // a window): where the server has XInput 2, the pointer is held as
-        // it enters instead (CrossingFilter::heldEntry), so that a press
-        // that came with it finds the area gone and goes its usual way.
-        const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &xcb_input_id);
-        if (input && input->present) {
-            const uint32_t entering = XCB_INPUT_XI_EVENT_MASK_ENTER;
-            const uint32_t anyModifier = XCB_INPUT_MODIFIER_MASK_ANY;
-            xcb_discard_reply(c,
-                xcb_input_xi_passive_grab_device(c, XCB_CURRENT_TIME, window, XCB_NONE, 0,
-                    XCB_INPUT_DEVICE_ALL_MASTER, 1, 1, XCB_INPUT_GRAB_TYPE_ENTER, XCB_INPUT_GRAB_MODE_22_SYNC,
-                    XCB_INPUT_GRAB_MODE_22_ASYNC, 0, &entering, &anyModifier)
-                    .sequence);
-            CrossingFilter::shared().setInputOpcode(input->major_opcode);
-        }
+    // An area the pointer passes through takes it nowhere: its input
+    // region stays empty, and the watch tells of the pointer's arrival.
+    ArrivalWatch* watch = spec.passThrough && !spec.pointer ? ArrivalWatch::shared() : nullptr;
+    ArrivalWatch::Watched heard;
+    if (watch) {
+        heard.arrived = [crossed = spec.crossed] {
+            if (crossed)
+                crossed(true);
+        };
+        heard.pressOnDesktop = spec.pressOnDesktop;
+    } else {
+        CrossingFilter::shared().add(window, spec.crossed, spec.pointer);
     }
-    CrossingFilter::shared().add(
-        window, spec.crossed, spec.pointer, spec.pointer ? decltype(spec.passPress)() : spec.passPress);
     xcb_map_window(c, window);
     xcb_flush(c);
-    return std::make_unique<X11HoverArea>(c, window);
+    return std::make_unique<X11HoverArea>(c, window, g, watch, std::move(heard));
 }
 
 } // namespace platform::x11

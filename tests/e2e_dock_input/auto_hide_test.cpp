@@ -1,6 +1,7 @@
 // An auto-hidden bar of the real orbitShelf, brought back by the screen's
 // edge: it goes again when the pointer goes elsewhere without crossing it,
-// and it stays while its own menu is open.
+// it stays while its own menu is open, and a program that does not answer
+// holds neither the pointer nor a click on its way.
 #include "state/MapSetting.h"
 #include "tests/e2e_dock_input/BarInput.h"
 
@@ -8,6 +9,9 @@
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
 
 using namespace orbitshelf::test;
 
@@ -96,5 +100,74 @@ TEST(AutoHide, ABarStaysWhileItsMenuIsOpenAndHidesOnceItCloses)
     EXPECT_TRUE(
         waitUntil([&] { return loggedAfter(run, mark, kHides).has_value(); }, std::chrono::seconds(2)))
         << run.log().mid(mark).toStdString();
+    EXPECT_TRUE(waitUntil([] { return !barShown(); }));
+}
+
+// Stopped (as a debugger, a swap storm or a long pause on a loaded machine
+// stops it), the program costs the user nothing but its bar: the pointer
+// goes onto the last row, along it and away, and stands where it was sent,
+// and a click on a window elsewhere reaches it at once. Going on again, the
+// program brings the bar back as the pointer reaches the last row.
+TEST(AutoHide, AStoppedProgramHoldsNeitherThePointerNorAClick)
+{
+    movePointer(kAway);
+    Clients clients;
+    const PressProbe probe(clients);
+    ASSERT_FALSE(probe.id.isEmpty());
+    DockRun run = autoHidden();
+    const qint64 pid = run.start();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitUntil([&] { return run.log().contains(QLatin1String("auto-show strip for")); }))
+        << run.log().toStdString();
+    ASSERT_TRUE(waitUntil([] { return !barShown(); }));
+    const QRect probeAt = windowGeometry(probe.id);
+    ASSERT_FALSE(probeAt.isEmpty());
+    const QPoint onProbe = probeAt.center();
+    // Where the pointer stands, as "x,y".
+    const auto pointerAt = [] {
+        const QString here = xdotool({ "getmouselocation", "--shell" });
+        return QStringLiteral("%1,%2")
+            .arg(here.section(QStringLiteral("X="), 1).section(u'\n', 0, 0),
+                here.section(QStringLiteral("Y="), 1).section(u'\n', 0, 0))
+            .toStdString();
+    };
+    const auto text = [](QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()).toStdString(); };
+    const auto stopped
+        = [pid] { return readText(QStringLiteral("/proc/%1/stat").arg(pid)).contains(QLatin1String(") T ")); };
+
+    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    // Going on again whatever fails below.
+    struct GoesOn {
+        qint64 pid;
+        ~GoesOn() { ::kill(pid_t(pid), SIGCONT); }
+    } goesOn { pid };
+    ASSERT_TRUE(waitUntil(stopped));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Down onto the last row as a hand moves it, along it, and away.
+        fakeMoves({ QPoint(700, 1000), QPoint(700, 1079), QPoint(1200, 1079), QPoint(1200, 900) },
+            std::chrono::milliseconds(10));
+        EXPECT_EQ(pointerAt(), text(QPoint(1200, 900))) << "the pointer was held on its way";
+        const int before = probe.presses();
+        QElapsedTimer sinceClick;
+        sinceClick.start();
+        fakeClick(onProbe);
+        EXPECT_EQ(pointerAt(), text(onProbe));
+        EXPECT_TRUE(waitUntil([&] { return probe.presses() > before; }, std::chrono::seconds(1)))
+            << "the window elsewhere got no press while the program was stopped";
+        std::cout << "a click while the program was stopped reached the window in " << sinceClick.elapsed()
+                  << " ms" << std::endl;
+        EXPECT_TRUE(stopped()) << "the program went on by itself";
+    }
+
+    ::kill(pid_t(pid), SIGCONT);
+    ASSERT_TRUE(waitUntil([&] { return !stopped(); }));
+    const qsizetype mark = run.log().size();
+    movePointer(kAway);
+    fakeMoves({ QPoint(700, 1000), QPoint(700, 1079) }, std::chrono::milliseconds(10));
+    EXPECT_TRUE(waitUntil([&] { return loggedAfter(run, mark, kBroughtBack).has_value(); }))
+        << run.log().mid(mark).toStdString();
+    EXPECT_TRUE(waitUntil(barShown));
+    movePointer(kAway);
     EXPECT_TRUE(waitUntil([] { return !barShown(); }));
 }

@@ -512,12 +512,13 @@ class AutoShowStripAtScale : public ::testing::TestWithParam<StripRow> { };
 
 // Auto Hide's strip where a pixel of Qt's starts in the middle of the
 // server's row above the screen's last (1.25 on a 1366x768 screen, 2.5 on
-// 3840x2160), so that it covers two of them: the strip takes the pointer on
-// the server's last row alone. Clicks that come with the pointer on the
+// 3840x2160), so that it covers two of them: the strip notices the pointer
+// on the server's last row alone, and takes it nowhere. Clicks that come
+// with the pointer on the
 // rows above it reach a maximised window and leave the bar hidden; made
 // full screen, the window keeps the last row as well; the last row brings
 // the bar back.
-TEST_P(AutoShowStripAtScale, TakesOnlyTheScreensLastRowOfTheServers)
+TEST_P(AutoShowStripAtScale, NoticesOnlyTheScreensLastRowOfTheServers)
 {
     const StripRow row = GetParam();
     const qreal scale = row.dpi / 96.0;
@@ -556,16 +557,16 @@ TEST_P(AutoShowStripAtScale, TakesOnlyTheScreensLastRowOfTheServers)
         return window.bottom() >= screen.bottom() - 2 && window == was;
     })) << text(window).toStdString();
 
-    // Where the strip takes the pointer, as the server has it.
+    // The strip takes the pointer nowhere, as the server has it: it only
+    // notices the pointer on the screen's last row (below), and every click
+    // goes on to the window.
     const QString strip = visibleWindowsNamed(QStringLiteral("orbitShelf auto-show strip")).value(0);
     ASSERT_FALSE(strip.isEmpty());
     const QRect takes = inputShape(strip.toUInt())
-                            .value_or(QRegion())
+                            .value_or(QRegion(0, 0, 1, 1))
                             .boundingRect()
                             .translated(windowGeometry(strip).topLeft());
-    EXPECT_TRUE(takes.height() == 1 && takes.top() == screen.bottom() && takes.left() <= 2
-        && takes.right() >= screen.right() - int(std::ceil(2 * scale)) - 1)
-        << "the strip takes " << text(takes).toStdString();
+    EXPECT_TRUE(takes.isEmpty()) << "the strip takes " << text(takes).toStdString();
 
     // The window's rows above the last one, each clicked along the strip.
     const qsizetype mark = run.log().size();

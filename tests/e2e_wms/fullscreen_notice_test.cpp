@@ -175,7 +175,7 @@ TEST_P(FullScreenNotice, ShowsItsCardAloneForTwoSecondsAndTakesNoKeys)
             if (shown && during.isNull() && now - *firstSeen > 500) {
                 during = rootImage(kScreen);
             } else if (shown && !during.isNull() && c.pushToEdge && !pushed) {
-                xdotool({ "mousemove", "300", "1040", "sleep", "0.02", "mousemove", "300", "1079" });
+                fakeMoves({ QPoint(300, 1040), QPoint(300, 1079) }, std::chrono::milliseconds(20));
                 pushed = true;
             }
             return typingDone && gone && now - *gone > 1000;

@@ -43,14 +43,13 @@ std::optional<qint64> loggedAfter(const DockRun& run, qsizetype from, const QStr
 // stepped over.
 void slideDown(int x, int fromY, int toY = 1079)
 {
-    QStringList steps;
+    std::vector<QPoint> path;
     for (int y = fromY;; y = std::min(y + 7, toY)) {
-        steps << "mousemove" << QString::number(x) << QString::number(y) << "sleep"
-              << "0.01";
+        path.emplace_back(x, y);
         if (y == toY)
             break;
     }
-    xdotool(steps);
+    fakeMoves(path, std::chrono::milliseconds(10));
 }
 
 // The horizontal extent of the newest bar's buttons, widened by the
@@ -1008,9 +1007,7 @@ TEST_P(AutoShowStrip, TheBottomEdgeBringsTheBarBackBesideTheWindowManagersPanel)
             x, QStringLiteral("a glide in 7-row steps"), [x] { slideDown(x, 900); }, true);
         reachEdge(
             x, QStringLiteral("one jump"),
-            [x] {
-                xdotool({ "mousemove", QString::number(x), "1079" });
-            },
+            [x] { movePointer(QPoint(x, 1079)); },
             false);
     }
 
@@ -1126,22 +1123,19 @@ TEST_P(HiddenBarEdge, ComesBackAtAnySpeedAndTakesNoClickFromTheWindowsThere)
     for (const int x : { 100, bar.onBar().x(), 1800 })
         reachEdge(
             x, QStringLiteral("one jump"),
-            [x] {
-                xdotool({ "mousemove", QString::number(x), "1079" });
-            },
+            [x] { movePointer(QPoint(x, 1079)); },
             true);
     for (const int x : { 100, bar.onBar().x(), 1800 })
         reachEdge(
             x, QStringLiteral("60-px steps every 8 ms"),
             [x] {
-                QStringList steps;
+                std::vector<QPoint> path;
                 for (int y = 540 + 60;; y = std::min(y + 60, 1079)) {
-                    steps << "mousemove" << QString::number(x) << QString::number(y) << "sleep"
-                          << "0.008";
+                    path.emplace_back(x, y);
                     if (y == 1079)
                         break;
                 }
-                xdotool(steps);
+                fakeMoves(path, std::chrono::milliseconds(8));
             },
             false);
 
@@ -1273,7 +1267,7 @@ TEST_P(HiddenBarEdge, ComesBackAtAnySpeedAndTakesNoClickFromTheWindowsThere)
         runTool(QStringLiteral("wmctrl"), { "-i", "-r", term.id, "-b", "remove,fullscreen" });
         EXPECT_TRUE(waitUntil([&] { return windowGeometry(term.id).height() < 1080; }));
         movePointer(kAway);
-        xdotool({ "mousemove", "300", "1079" });
+        movePointer(QPoint(300, 1079));
         EXPECT_TRUE(waitUntil([&] { return loggedAfter(run, mark, kBroughtBack).has_value(); }))
             << run.log().mid(mark).toStdString();
     }

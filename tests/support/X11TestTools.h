@@ -289,14 +289,20 @@ public:
     static QColor colour() { return QColor(0x30, 0x60, 0xa0); }
 };
 
+// The pointer moved to `to` as a device moves it (XTest), which programs
+// that read the devices' raw motion hear too; once it stands there, unless
+// a grab holds it.
 inline void movePointer(QPoint to)
 {
-    // "mousemove --sync" waits for a motion, so it would hang when the
-    // pointer already stands there.
-    const QString here = xdotool({ "getmouselocation", "--shell" });
-    if (!here.contains(QStringLiteral("X=%1\n").arg(to.x()))
-        || !here.contains(QStringLiteral("Y=%1\n").arg(to.y())))
-        xdotool({ "mousemove", "--sync", QString::number(to.x()), QString::number(to.y()) });
+    const auto there = [to] {
+        const QString here = xdotool({ "getmouselocation", "--shell" });
+        return here.contains(QStringLiteral("X=%1\n").arg(to.x()))
+            && here.contains(QStringLiteral("Y=%1\n").arg(to.y()));
+    };
+    if (there())
+        return;
+    fakeMoves({ to });
+    waitUntil(there, std::chrono::seconds(2));
 }
 
 inline void click(QPoint at, int button = 1)

@@ -24,6 +24,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -452,6 +453,25 @@ void fakeClick(QPoint at)
             c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
         xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        // Answered once the server has handled the input before it.
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    xcb_disconnect(c);
+}
+
+void fakeMoves(const std::vector<QPoint>& path, std::chrono::milliseconds between)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(c)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        for (size_t i = 0; i < path.size(); ++i) {
+            if (i > 0 && between.count() > 0) {
+                xcb_flush(c);
+                std::this_thread::sleep_for(between); // the pace of a hand, not a wait on anything
+            }
+            xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(path[i].x()),
+                int16_t(path[i].y()), 0);
+        }
         // Answered once the server has handled the input before it.
         free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }

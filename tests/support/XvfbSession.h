@@ -131,6 +131,11 @@ QStringList releaseHeldInput();
 // press went is the window manager's and the clients' to tell.
 void fakeClick(QPoint at);
 
+// The pointer moved to each of `path` in turn through XTest, as a device
+// moves it (a warp, as xdotool's mousemove, moves no device), `between`
+// apart. Returns once the server has handled the last.
+void fakeMoves(const std::vector<QPoint>& path, std::chrono::milliseconds between = {});
+
 // Keys pressed (true) and let go (false) by X key code through XTest, in
 // order, as a keyboard sends them: the layout in use says what they type.
 // xdotool names key symbols instead, and types a symbol the layout in use

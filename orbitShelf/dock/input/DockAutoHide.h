@@ -58,6 +58,10 @@ signals:
     // or reached the edge of a strip that lets go of it there. The bar
     // looks where it went from here.
     void pointerLeft(const QString& screenID);
+    // A press on a screen's strip that reached only the desktop (a tap
+    // under the hidden bar's place): the bar, brought back, takes it as a
+    // click there. The server's pixels, root coordinates.
+    void pressedOnDesktop(const QString& screenID, const QPoint& onServer);
 
 private:
     QMap<QString, QRect> m_areas;

@@ -52,13 +52,18 @@ bool InputStrip::place()
         if (self)
             self->crossed(entered);
     };
-    // A touch, a pen or a remote desktop brings the pointer and presses at
-    // once, before the strip could let go of it: the press is the arrival
-    // too, and then goes on to what takes the pointer there with the bar
-    // back (its button, the band under it, or the window or panel beside).
-    area.passPress = [self = QPointer<InputStrip>(this)](const QPoint&) {
-        if (self)
-            self->crossed(true);
+    // The pointer and its clicks pass through to what lies along the edge,
+    // whatever the program is doing: the strip only notices them arrive. A
+    // touch, a pen or a remote desktop brings the pointer and presses at
+    // once: the press goes to what lies there (the window or panel beside
+    // the bar); one that reached only the desktop, under the bar's place,
+    // is the bar's, once it is back.
+    area.passThrough = true;
+    area.pressOnDesktop = [self = QPointer<InputStrip>(this), origin = onServer.topLeft()](const QPoint& at) {
+        // Only for a bar the arrival brought back: one that stays hidden
+        // (behind a full-screen window in front) takes no click.
+        if (self && self->dockShown())
+            emit AutoShowStrips::shared().pressedOnDesktop(self->m_spec.screenID, origin + at);
     };
     m_area.reset();
     m_inputRegion = QRegion();
@@ -84,16 +89,20 @@ void InputStrip::close()
     m_inputRegion = QRegion();
 }
 
+bool InputStrip::dockShown() const
+{
+    const QString& id = m_spec.screenID;
+    return dockOpacity(mapEntry(m_state.settings.autoHideSpaceDock(), id), mapEntry(m_state.showSpaceDock, id))
+        != 0.0;
+}
+
 void InputStrip::applyInputRegion()
 {
     if (!m_area)
         return;
-    const QString& id = m_spec.screenID;
     // Only a hidden bar is brought back; a shown one leaves the edge to
     // what lies there.
-    const bool hidden
-        = dockOpacity(mapEntry(m_state.settings.autoHideSpaceDock(), id), mapEntry(m_state.showSpaceDock, id))
-        == 0.0;
+    const bool hidden = !dockShown();
     // Stepping aside only as the pointer arrives is too late for a click
     // right behind it: the strip stands above the full-screen window, and the
     // click would be the strip's. So it steps aside as soon as it hears of
@@ -110,8 +119,7 @@ void InputStrip::applyInputRegion()
 
 void InputStrip::crossed(bool entered)
 {
-    // Leaving is heard as the strip lets go of the pointer, where the bar
-    // has taken over already.
+    // Only arrivals are heard.
     if (!entered || m_inputRegion.isEmpty())
         return;
     const QString screenID = m_spec.screenID;
@@ -122,8 +130,9 @@ void InputStrip::crossed(bool entered)
     // Bringing the dock back may end this strip (a rebuild on the change).
     const QPointer<InputStrip> self(this);
     stripHovered(m_state, screenID, true, 0);
-    // The strip has let go of the pointer with the bar back: from here the
-    // bar looks where the pointer goes, and hides once it left the reach.
+    // The strip follows the pointer no more with the bar back: from here
+    // the bar looks where the pointer goes, and hides once it left the
+    // reach.
     emit AutoShowStrips::shared().pointerLeft(screenID);
     if (self)
         applyInputRegion();

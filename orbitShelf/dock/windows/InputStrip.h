@@ -16,29 +16,30 @@ namespace platform {
 class HoverArea;
 }
 
-// An auto-show strip that draws nothing, whether something composites or
-// not: a strip window of ours shows black wherever it may take the pointer
-// where nothing composites, and where something does it stands inside the
-// screen's free area, above a panel along the edge, out of reach of a
-// pointer pushed against the edge. It stands above every window the window
-// manager stacks, panels included, from the strip down to its screen's
-// outer edge (stripReach), and takes the pointer only on the row (or
-// column) along that edge across the strip's span (stripEdgeTrigger), and
-// only while its screen's dock is auto-hidden: the pointer stops there
-// however fast it moves, on a panel there or not. Reached, it brings the
-// bar back and takes the pointer no more, so what lies along the edge (a
-// panel's buttons, a maximised window's last row) gets the clicks that
-// follow, and the bar's button or the band under it those under the bar. A
-// press that came with the pointer (a tap) is the arrival too and goes on
-// the same way, as the same click a moment later would. The bar then stays
-// while the pointer rests on the strip's reach and hides once it went
-// elsewhere. On the server it takes its screen's
-// last row of the server's pixels alone, at every scale (a pixel of Qt's
-// there can cover two). A full-screen window in front keeps the edge: the
-// strip steps aside as soon as the platform tells of one (the window gone
-// full screen or come in front, before any pointer), or at the latest as the
-// pointer reaches it, until that window has left full screen or the front
-// (the bar it would bring back stands behind that window). Main thread.
+// An auto-show strip that draws nothing and takes nothing, whether
+// something composites or not: a strip window of ours shows black wherever
+// it may take the pointer where nothing composites, and where something does
+// it stands inside the screen's free area, above a panel along the edge, out
+// of reach of a pointer pushed against the edge. It stands from the strip
+// down to its screen's outer edge (stripReach), and notices the pointer
+// only on the row (or column) along that edge across the strip's span
+// (stripEdgeTrigger), and only while its screen's dock is auto-hidden: the
+// pointer stops there however fast it moves, on a panel there or not. The
+// pointer and every click pass through to what lies there (a panel's
+// buttons, a maximised window's last row), so a program that does not
+// answer costs the user nothing but its bar. Reached, it brings the bar
+// back. A press that came with the pointer (a tap) is the arrival too and
+// goes to what lies there; one that reached only the desktop, under the
+// hidden bar's place, is the bar's, once it is back
+// (AutoShowStrips::pressedOnDesktop). The bar then stays while the pointer
+// rests on the strip's reach and hides once it went elsewhere. On the
+// server it watches its screen's last row of the server's pixels alone, at
+// every scale (a pixel of Qt's there can cover two). A full-screen window
+// in front keeps the edge: the strip steps aside as soon as the platform
+// tells of one (the window gone full screen or come in front, before any
+// pointer), or at the latest as the pointer reaches it, until that window
+// has left full screen or the front (the bar it would bring back stands
+// behind that window). Main thread.
 class InputStrip final : public QObject, public DockHostWindow {
     Q_OBJECT
 public:
@@ -51,13 +52,14 @@ public:
     void close() override;
 
     // Where it stands, in screen coordinates and Qt's pixels, and where it
-    // takes the pointer, in its own coordinates and the server's pixels.
+    // notices the pointer, in its own coordinates and the server's pixels.
     QRect geometry() const { return m_geometry; }
     QRegion inputRegion() const { return m_inputRegion; }
 
 private:
     InputStrip(AppState& state, const DockWindowSpec& spec);
     bool place();
+    bool dockShown() const;
     void applyInputRegion();
     void crossed(bool entered);
 

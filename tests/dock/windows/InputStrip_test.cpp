@@ -141,9 +141,10 @@ TEST_F(InputStripTest, ReachedItBringsTheDockBackLetsGoAndTellsTheBar)
 }
 
 // A tap (a touch, a pen, a remote desktop) brings the pointer and presses at
-// once: the press is the arrival, and goes on to what takes the pointer
-// there once the strip let go (the bar brought back, or a full-screen window
-// in front heard of only then).
+// once: the strip takes nothing, the press goes on to what lies there, and
+// the tap is the arrival. A press that reached only the desktop is the
+// bar's, once it is back; one another window took is that window's alone.
+// A full-screen window in front heard of only then keeps the edge.
 TEST_F(InputStripTest, APressThatCameWithThePointerBringsTheDockBackAndGoesOnBeneath)
 {
     platform::fake::FakePlatform fake;
@@ -151,16 +152,31 @@ TEST_F(InputStripTest, APressThatCameWithThePointerBringsTheDockBackAndGoesOnBen
     std::unique_ptr<InputStrip> strip = InputStrip::make(state, spec);
     ASSERT_TRUE(strip);
     const auto area = areas.alive().front();
+    EXPECT_TRUE(area->spec.passThrough) << "the pointer and its clicks never wait for the program";
     QStringList& left = pointerLeft();
+    QList<QPoint> forTheBar;
+    QObject receiver;
+    QObject::connect(&AutoShowStrips::shared(), &AutoShowStrips::pressedOnDesktop, &receiver,
+        [&](const QString& screenID, const QPoint& at) {
+            if (screenID == kStripScreen)
+                forTheBar << at;
+        });
     const QPoint edge(500, 19);
 
     autoHide(QStringLiteral("true"));
     showDock(false);
     ASSERT_TRUE(area->press(edge));
     EXPECT_TRUE(state.showSpaceDock[kStripScreen]);
-    EXPECT_TRUE(area->inputRegion.isEmpty()) << "the press stays with the strip";
+    EXPECT_TRUE(area->inputRegion.isEmpty());
     EXPECT_EQ(left, QStringList { kStripScreen });
+    EXPECT_TRUE(forTheBar.isEmpty()) << "a window beneath took the press";
     EXPECT_FALSE(area->press(edge)) << "a bar that shows leaves the edge to what lies there";
+
+    showDock(false);
+    ASSERT_TRUE(area->press(edge, true));
+    EXPECT_TRUE(state.showSpaceDock[kStripScreen]);
+    EXPECT_EQ(forTheBar, QList<QPoint> { area->spec.geometry.topLeft() + edge })
+        << "the desktop's press is the bar's, where it stood on the server";
 
     showDock(false);
     const quint32 film = fake.addWindow(4242, QStringLiteral("film"), primary);
