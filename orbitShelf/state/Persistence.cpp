@@ -304,6 +304,8 @@ std::unique_ptr<PersistenceController> PersistenceController::open(const QString
                 return cannot(*why);
         }
     }
+    // Where other programs' commits are counted from.
+    controller->takeOutsideChanges();
     return controller;
 }
 
@@ -463,6 +465,24 @@ std::optional<std::vector<Record>> PersistenceController::fetch(const FetchReque
         records.push_back(std::move(r));
     }
     return records;
+}
+
+bool PersistenceController::takeOutsideChanges()
+{
+    // data_version changes with every commit of another connection to the
+    // file and never with this connection's own.
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
+        return false;
+    const qint64 now = q.value(0).toLongLong();
+    const bool changed = m_othersCommits && *m_othersCommits != now;
+    m_othersCommits = now;
+    if (!changed)
+        return false;
+    qCInfo(lcStore) << "the store was changed by another program; its lists are read again";
+    for (const EntityDefinition& def : storeModel())
+        emit entityChanged(def.entity);
+    return true;
 }
 
 std::vector<Record> PersistenceController::fetchAll(Entity entity) const

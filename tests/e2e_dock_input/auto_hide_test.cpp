@@ -1,11 +1,14 @@
 // An auto-hidden bar of the real orbitShelf, brought back by the screen's
 // edge: it goes again when the pointer goes elsewhere without crossing it,
-// and it stays while its own menu is open.
+// and it stays while its own menu is open. One user with the bar on two
+// displays at once keeps Auto Hide on both screens.
 #include "state/MapSetting.h"
 #include "tests/e2e_dock_input/BarInput.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -97,4 +100,65 @@ TEST(AutoHide, ABarStaysWhileItsMenuIsOpenAndHidesOnceItCloses)
         waitUntil([&] { return loggedAfter(run, mark, kHides).has_value(); }, std::chrono::seconds(2)))
         << run.log().mid(mark).toStdString();
     EXPECT_TRUE(waitUntil([] { return !barShown(); }));
+}
+
+// One user with the bar on two displays at once (a remote session beside
+// the local one, two seats): one settings file for both programs. Auto Hide
+// turned on for each one's screen from its own bar stays on for both after
+// both have ended, and the first program follows the second's change.
+TEST(AutoHide, TwoProgramsOfOneUserOnTwoDisplaysEachKeepTheirScreens)
+{
+    const QByteArray firstDisplay = qgetenv("DISPLAY");
+    std::unique_ptr<XvfbSession> second = XvfbSession::start();
+    const auto backToTheFirst = qScopeGuard([&] { qputenv("DISPLAY", firstDisplay); });
+    ASSERT_TRUE(second) << XvfbSession::lastError().toStdString();
+    qputenv("DISPLAY", firstDisplay);
+    // Its monitor tells an EDID of its own, as a second seat's or a remote
+    // session's does: its screen has a key of its own.
+    QByteArray edid = QByteArray::fromHex("00ffffffffffff003c29010001000000011f0103");
+    edid.append(QByteArray(128 - edid.size(), '\0'));
+    ASSERT_TRUE(second->giveOutputsEdid(edid));
+    const QString firstScreen = screenKeyOfOutput(QStringLiteral("screen"));
+    const QString secondScreen = QStringLiteral("Optional(%1)")
+                                     .arg(platform::uuidText(platform::displayUuid(
+                                         platform::DisplayDescription { QStringLiteral("screen"), edid, false })));
+
+    DockRun here;
+    DockRun there;
+    // One home: the same settings file and store.
+    const QString homes = QFileInfo(here.home()).absolutePath();
+    there.setEnvironment(QStringLiteral("DISPLAY"), second->display());
+    there.setEnvironment(QStringLiteral("HOME"), here.home());
+    for (const char* folder : { "CONFIG", "DATA", "CACHE", "STATE" })
+        there.setEnvironment(QStringLiteral("XDG_%1_HOME").arg(QLatin1String(folder)),
+            homes + QLatin1Char('/') + QString::fromLatin1(folder).toLower());
+    there.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), here.runtimeDir());
+    movePointer(kAway);
+    ASSERT_GT(here.start(), 0);
+    ASSERT_GT(there.start(), 0);
+
+    const auto turnOnAutoHide = [](const DockRun& run) {
+        movePointer(kAway);
+        EXPECT_TRUE(barTakesInput(run)) << run.log().toStdString();
+        EXPECT_TRUE(chooseFromBarMenuUntil(run, QStringLiteral("Auto Hide"), { "Down", "Return" },
+            [&] { return run.log().contains(QLatin1String("reserves nothing")); }))
+            << run.log().toStdString();
+        movePointer(kAway);
+    };
+    turnOnAutoHide(here);
+    const qsizetype mark = here.log().size();
+    qputenv("DISPLAY", second->display().toLocal8Bit());
+    turnOnAutoHide(there);
+    qputenv("DISPLAY", firstDisplay);
+    EXPECT_TRUE(waitUntil(
+        [&] { return here.log().mid(mark).contains(QLatin1String("settings were changed by another program")); },
+        std::chrono::seconds(5)))
+        << here.log().mid(mark).toStdString();
+
+    there.stop();
+    here.stop();
+    const QString stored = storedSetting(here, QStringLiteral("autoHideDock"));
+    const StringMap autoHide = mapFromRawValue(stored).value_or(StringMap());
+    EXPECT_EQ(autoHide.value(firstScreen), QStringLiteral("true")) << stored.toStdString();
+    EXPECT_EQ(autoHide.value(secondScreen), QStringLiteral("true")) << stored.toStdString();
 }

@@ -2,6 +2,7 @@
 #include "state/SaveFailures.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -321,4 +322,24 @@ TEST(SharedStore, AnExitWithTheStoreOpenEndsWithItsStatus)
             std::exit(7);
         },
         ::testing::ExitedWithCode(7), "");
+}
+
+// The bar on a second display of the same user saves into the same store:
+// this program's lists hear of its commits, never of their own saves.
+TEST_F(Store, AnotherProgramsCommitsAreToldAndOwnSavesAreNot)
+{
+    std::vector<Entity> told;
+    QObject::connect(store.get(), &PersistenceController::entityChanged, [&](Entity e) { told.push_back(e); });
+    EXPECT_FALSE(store->takeOutsideChanges());
+    ASSERT_TRUE(store->insert(Entity::Plugins, { { "name", "Pasteboard" }, { "installed", true } }));
+    ASSERT_TRUE(store->save());
+    told.clear();
+    EXPECT_FALSE(store->takeOutsideChanges()) << "its own save";
+    EXPECT_TRUE(told.empty());
+
+    sqlOn(path(), QStringLiteral("DELETE FROM \"Plugins\""));
+    EXPECT_TRUE(store->takeOutsideChanges());
+    EXPECT_NE(std::find(told.begin(), told.end(), Entity::Plugins), told.end());
+    EXPECT_TRUE(store->fetchAll(Entity::Plugins).empty());
+    EXPECT_FALSE(store->takeOutsideChanges()) << "nothing new";
 }
