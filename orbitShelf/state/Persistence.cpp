@@ -262,8 +262,27 @@ std::unique_ptr<PersistenceController> PersistenceController::open(const QString
         // Each step runs in one transaction with the version it reaches, so
         // a step that fails leaves the file as it was.
         auto migrate = [&](auto&& step, const QString& what) -> std::optional<QString> {
-            if (!db.transaction())
-                return describe(db.lastError());
+            // The write lock first, and the version read again under it: a
+            // second program of the same user starting at the same moment
+            // (the bar on another display) waits here, then finds the store
+            // made, instead of making its tables twice.
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                return describe(q.lastError());
+            if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+                const QString why = describe(q.lastError());
+                db.rollback();
+                return why;
+            }
+            const int now = q.value(0).toInt();
+            q.finish();
+            if (now != version) {
+                db.rollback();
+                if (now == kSchemaVersion) {
+                    qCInfo(lcStore).noquote() << "another program brought the store to schema" << now << path;
+                    return std::nullopt;
+                }
+                return QStringLiteral("the store changed to schema %1 while it was opened").arg(now);
+            }
             if (auto why = step()) {
                 db.rollback();
                 return why;

@@ -135,14 +135,17 @@ TEST(AutoHide, TwoProgramsOfOneUserOnTwoDisplaysEachKeepTheirScreens)
     there.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), here.runtimeDir());
     movePointer(kAway);
     ASSERT_GT(here.start(), 0);
+    ASSERT_TRUE(barTakesInput(here)) << here.log().toStdString();
     ASSERT_GT(there.start(), 0);
 
     const auto turnOnAutoHide = [](const DockRun& run) {
         movePointer(kAway);
         EXPECT_TRUE(barTakesInput(run)) << run.log().toStdString();
+        // The bar reserves nothing for a moment as it starts too.
+        const qsizetype from = run.log().size();
         EXPECT_TRUE(chooseFromBarMenuUntil(run, QStringLiteral("Auto Hide"), { "Down", "Return" },
-            [&] { return run.log().contains(QLatin1String("reserves nothing")); }))
-            << run.log().toStdString();
+            [&] { return run.log().mid(from).contains(QLatin1String("reserves nothing")); }))
+            << run.log().mid(from).toStdString();
         movePointer(kAway);
     };
     turnOnAutoHide(here);
