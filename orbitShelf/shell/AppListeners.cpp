@@ -434,6 +434,8 @@ void handleClipboardTaken()
 {
     if (pasteboardInstalled())
         listenerActions().captureClipboard();
+    else
+        qCDebug(lcApp) << "a copy was made; the clipboard history is not installed, so it is not kept";
 }
 
 void handleWindowClick(const platform::PointerClick& click)
