@@ -68,8 +68,8 @@ bool pasteboardInstalled()
     const QString name = toolName(Tool::Pasteboard);
     if (!PersistenceController::hasShared())
         return AppState::shared().isPluginInstalled(name);
-    const auto found
-        = PersistenceController::shared().fetch({ Entity::Plugins, { { QStringLiteral("name"), name } }, {}, 1 });
+    const auto found = PersistenceController::shared().fetch(
+        { Entity::Plugins, { { QStringLiteral("name"), name } }, {}, 1 });
     return found && !found->empty();
 }
 

@@ -51,5 +51,6 @@ void followOtherPrograms()
         qCInfo(lcApp) << "the settings were changed by another program; the bar follows them";
         state.publish();
     });
-    QObject::connect(watch, &SharedFilesWatch::storeMayHaveChanged, &store, [&store] { store.takeOutsideChanges(); });
+    QObject::connect(
+        watch, &SharedFilesWatch::storeMayHaveChanged, &store, [&store] { store.takeOutsideChanges(); });
 }

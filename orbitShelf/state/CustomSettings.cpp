@@ -103,7 +103,8 @@ void writeStoredMap(const QString& key, const StringMap& map)
     }();
     UserDefaults::update(key, [&](const QVariant& stored) -> std::optional<QVariant> {
         const QString text = storedText(stored);
-        const QString next = mapRawValue(withChangedEntries(mapFromRawValue(text).value_or(StringMap()), seen, map));
+        const QString next
+            = mapRawValue(withChangedEntries(mapFromRawValue(text).value_or(StringMap()), seen, map));
         if (stored.isValid() && next == text)
             return std::nullopt;
         return next;

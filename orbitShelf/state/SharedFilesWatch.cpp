@@ -42,7 +42,8 @@ SharedFilesWatch::SharedFilesWatch(const QString& settingsFile, const QString& s
 void SharedFilesWatch::watchFilesThatExist()
 {
     const QStringList watched = m_watcher.files();
-    for (const QString& file : { m_settingsFile, m_storeFile, m_storeFile.isEmpty() ? QString() : writeAheadFile(m_storeFile) })
+    for (const QString& file :
+        { m_settingsFile, m_storeFile, m_storeFile.isEmpty() ? QString() : writeAheadFile(m_storeFile) })
         if (!file.isEmpty() && !watched.contains(file) && QFileInfo::exists(file))
             m_watcher.addPath(file);
 }
@@ -50,7 +51,8 @@ void SharedFilesWatch::watchFilesThatExist()
 void SharedFilesWatch::noticed(const QString& path)
 {
     watchFilesThatExist();
-    const QString settingsFolder = m_settingsFile.isEmpty() ? QString() : QFileInfo(m_settingsFile).absolutePath();
+    const QString settingsFolder
+        = m_settingsFile.isEmpty() ? QString() : QFileInfo(m_settingsFile).absolutePath();
     const QString storeFolder = m_storeFile.isEmpty() ? QString() : QFileInfo(m_storeFile).absolutePath();
     // A folder's notice may be either file's when both share it.
     if (path == m_settingsFile || path == settingsFolder)

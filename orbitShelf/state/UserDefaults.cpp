@@ -227,9 +227,8 @@ bool update(const QString& key, const std::function<std::optional<QVariant>(cons
     // for itself.
     QLockFile turn(fileName() + QStringLiteral(".update-lock"));
     if (!turn.tryLock(kTurnWaitMs))
-        qCWarning(lcApp) << "another program keeps the settings file" << fileName()
-                         << "locked (" << turn.error() << "); the change of" << key
-                         << "is written without waiting";
+        qCWarning(lcApp) << "another program keeps the settings file" << fileName() << "locked ("
+                         << turn.error() << "); the change of" << key << "is written without waiting";
     QVariant stored;
     {
         Store& s = store();

@@ -90,7 +90,8 @@ bool keepAsNote(PersistenceController& store, const QString& text, const std::fu
     const auto same = store.fetch({ Entity::Note, { { QStringLiteral("content"), text } }, {}, 1 });
     if (same && !same->empty())
         return true;
-    const QVariantMap values { { QStringLiteral("content"), text }, { QStringLiteral("id"), unusedNoteId(store, draw) },
+    const QVariantMap values { { QStringLiteral("content"), text },
+        { QStringLiteral("id"), unusedNoteId(store, draw) },
         { QStringLiteral("tag"), QStringLiteral("Default") },
         { QStringLiteral("createAt"), QDateTime::currentDateTimeUtc() } };
     return store.insert(Entity::Note, values) && store.save();
@@ -110,8 +111,9 @@ void writeDraftBy(PersistenceController& store, const QString& text, const std::
                 qCInfo(lcStore) << "the note draft another orbitShelf of this user wrote is kept as a note";
             } else {
                 // Both texts in the draft rather than one of them lost.
-                qCWarning(lcStore) << "the note draft another orbitShelf of this user wrote could not be kept "
-                                      "as a note; the draft holds both texts";
+                qCWarning(lcStore)
+                    << "the note draft another orbitShelf of this user wrote could not be kept "
+                       "as a note; the draft holds both texts";
                 return *rule.keepAsNote + QStringLiteral("\n\n") + text;
             }
         }

@@ -119,9 +119,10 @@ TEST(AutoHide, TwoProgramsOfOneUserOnTwoDisplaysEachKeepTheirScreens)
     edid.append(QByteArray(128 - edid.size(), '\0'));
     ASSERT_TRUE(second->giveOutputsEdid(edid));
     const QString firstScreen = screenKeyOfOutput(QStringLiteral("screen"));
-    const QString secondScreen = QStringLiteral("Optional(%1)")
-                                     .arg(platform::uuidText(platform::displayUuid(
-                                         platform::DisplayDescription { QStringLiteral("screen"), edid, false })));
+    const QString secondScreen
+        = QStringLiteral("Optional(%1)")
+              .arg(platform::uuidText(platform::displayUuid(
+                  platform::DisplayDescription { QStringLiteral("screen"), edid, false })));
 
     DockRun here;
     DockRun there;
@@ -143,9 +144,9 @@ TEST(AutoHide, TwoProgramsOfOneUserOnTwoDisplaysEachKeepTheirScreens)
         EXPECT_TRUE(barTakesInput(run)) << run.log().toStdString();
         // The bar reserves nothing for a moment as it starts too.
         const qsizetype from = run.log().size();
-        EXPECT_TRUE(chooseFromBarMenuUntil(run, QStringLiteral("Auto Hide"), { "Down", "Return" },
-            [&] { return run.log().mid(from).contains(QLatin1String("reserves nothing")); }))
-            << run.log().mid(from).toStdString();
+        EXPECT_TRUE(chooseFromBarMenuUntil(run, QStringLiteral("Auto Hide"), { "Down", "Return" }, [&] {
+            return run.log().mid(from).contains(QLatin1String("reserves nothing"));
+        })) << run.log().mid(from).toStdString();
         movePointer(kAway);
     };
     turnOnAutoHide(here);
@@ -154,7 +155,9 @@ TEST(AutoHide, TwoProgramsOfOneUserOnTwoDisplaysEachKeepTheirScreens)
     turnOnAutoHide(there);
     qputenv("DISPLAY", firstDisplay);
     EXPECT_TRUE(waitUntil(
-        [&] { return here.log().mid(mark).contains(QLatin1String("settings were changed by another program")); },
+        [&] {
+            return here.log().mid(mark).contains(QLatin1String("settings were changed by another program"));
+        },
         std::chrono::seconds(5)))
         << here.log().mid(mark).toStdString();
 

@@ -257,7 +257,8 @@ TEST(PluginsPage, RemovedOnOneDisplayTheClipboardHistoryKeepsNothingOnTheOther)
     Clients clients;
     QString unused;
     QRect tab;
-    ASSERT_TRUE(installPasteboardOnThePage(here, clients, QStringLiteral("first display copy source"), unused, tab))
+    ASSERT_TRUE(
+        installPasteboardOnThePage(here, clients, QStringLiteral("first display copy source"), unused, tab))
         << here.log().toStdString();
 
     // The same user's program on the second display: one home.

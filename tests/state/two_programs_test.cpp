@@ -31,11 +31,12 @@ TEST(ChangedEntries, OnlyTheEntriesTheWriterChangedReplaceWhatIsStored)
         { "an entry removed, another program's kept", { { kA, kTrue }, { kB, kTrue } }, { { kA, kTrue } }, {},
             { { kB, kTrue } } },
         { "another program's change of an entry left alone stays", { { kA, "false" }, { kC, kTrue } },
-            { { kA, kTrue } }, { { kA, kTrue }, { kB, kTrue } }, { { kA, "false" }, { kB, kTrue }, { kC, kTrue } } },
+            { { kA, kTrue } }, { { kA, kTrue }, { kB, kTrue } },
+            { { kA, "false" }, { kB, kTrue }, { kC, kTrue } } },
         { "an entry both changed takes the writer's value", { { kA, "false" } }, { { kA, kTrue } },
             { { kA, "maybe" } }, { { kA, "maybe" } } },
-        { "an entry removed underneath and not touched stays removed", {}, { { kA, kTrue } }, { { kA, kTrue } },
-            {} },
+        { "an entry removed underneath and not touched stays removed", {}, { { kA, kTrue } },
+            { { kA, kTrue } }, {} },
     };
     for (const Row& row : rows)
         EXPECT_EQ(withChangedEntries(row.stored, row.seen, row.wanted), row.result) << row.meaning;
@@ -75,15 +76,17 @@ TEST_F(TwoPrograms, AMapSettingIsWrittenEntryByEntryOnWhatTheFileHoldsNow)
     // drops its own screen's entry from the copy it read before.
     autoHide = settings.autoHideSpaceDock();
     StringMap pins = settings.pinedPlugins();
-    otherProgramWrites({ { QStringLiteral("autoHideDock"), mapRawValue({ { kA, kTrue }, { kB, "false" }, { kC, kTrue } }) },
-        { QStringLiteral("pinedPlugins"), mapRawValue({ { "Note", kTrue } }) } });
+    otherProgramWrites(
+        { { QStringLiteral("autoHideDock"), mapRawValue({ { kA, kTrue }, { kB, "false" }, { kC, kTrue } }) },
+            { QStringLiteral("pinedPlugins"), mapRawValue({ { "Note", kTrue } }) } });
     settings.setDockBadge(true);
     autoHide.remove(kA);
     settings.setAutoHideSpaceDock(autoHide);
     pins.insert(QStringLiteral("Pomodoro"), kTrue);
     settings.setPinedPlugins(pins);
     EXPECT_EQ(inFile(QStringLiteral("autoHideDock")), (StringMap { { kB, "false" }, { kC, kTrue } }));
-    EXPECT_EQ(inFile(QStringLiteral("pinedPlugins")), (StringMap { { "Note", kTrue }, { "Pomodoro", kTrue } }));
+    EXPECT_EQ(
+        inFile(QStringLiteral("pinedPlugins")), (StringMap { { "Note", kTrue }, { "Pomodoro", kTrue } }));
     EXPECT_TRUE(settings.dockBadge()) << "the other program's write took back this one's";
 }
 

@@ -3,8 +3,8 @@
 #include "state/Persistence.h"
 
 #include <QString>
-#include <QVariant>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <map>
 #include <memory>

@@ -19,11 +19,11 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -390,7 +390,8 @@ bool XvfbSession::giveOutputsEdid(const QByteArray& edid) const
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr), &free);
     std::unique_ptr<xcb_randr_get_screen_resources_current_reply_t, decltype(&free)> resources(
-        xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, root), nullptr),
+        xcb_randr_get_screen_resources_current_reply(
+            c, xcb_randr_get_screen_resources_current(c, root), nullptr),
         &free);
     if (!atom || !resources)
         return false;
