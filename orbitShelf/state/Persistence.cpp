@@ -9,10 +9,12 @@
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUuid>
 
 #include <set>
@@ -218,15 +220,28 @@ std::unique_ptr<PersistenceController> PersistenceController::open(const QString
 
         // Read before anything writes: a file that is not a database, or is
         // damaged, fails here and is left exactly as it was.
+        // The version and the tables in one read: another program of the
+        // same user making the store at this moment (the bar on a second
+        // display) is seen before or after, never half way.
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        if (!q.exec(QStringLiteral("BEGIN")))
             return cannot(describe(q.lastError()));
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+            const QString why = describe(q.lastError());
+            db.rollback();
+            return cannot(why);
+        }
         const int version = q.value(0).toInt();
         std::set<QString> tables;
-        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-            return cannot(describe(q.lastError()));
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            const QString why = describe(q.lastError());
+            db.rollback();
+            return cannot(why);
+        }
         while (q.next())
             tables.insert(q.value(0).toString());
+        q.finish();
+        db.rollback();
 
         if (version > kSchemaVersion)
             return cannot(QStringLiteral("the store was written by a newer version (schema %1, this program "
@@ -249,8 +264,18 @@ std::unique_ptr<PersistenceController> PersistenceController::open(const QString
             }
         }
 
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-            return cannot(describe(q.lastError()));
+        // The switch to the write-ahead log takes the file for itself. While
+        // another program of the same user makes the store, SQLite answers
+        // "locked" at once rather than wait (each would wait for the other),
+        // so it is asked again until that program is done.
+        QElapsedTimer switching;
+        switching.start();
+        while (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+            constexpr int kSqliteBusy = 5;
+            if (q.lastError().nativeErrorCode() != QString::number(kSqliteBusy) || switching.hasExpired(5000))
+                return cannot(describe(q.lastError()));
+            QThread::msleep(10);
+        }
         // With the write-ahead log, a commit that is not flushed to the disk
         // can be lost only with the machine (a power cut), never with the
         // program, and the file stays whole either way. A flush per commit

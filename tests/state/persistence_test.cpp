@@ -2,13 +2,16 @@
 #include "state/SaveFailures.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -329,7 +332,8 @@ TEST(SharedStore, AnExitWithTheStoreOpenEndsWithItsStatus)
 TEST_F(Store, AnotherProgramsCommitsAreToldAndOwnSavesAreNot)
 {
     std::vector<Entity> told;
-    QObject::connect(store.get(), &PersistenceController::entityChanged, [&](Entity e) { told.push_back(e); });
+    QObject::connect(
+        store.get(), &PersistenceController::entityChanged, [&](Entity e) { told.push_back(e); });
     EXPECT_FALSE(store->takeOutsideChanges());
     ASSERT_TRUE(store->insert(Entity::Plugins, { { "name", "Pasteboard" }, { "installed", true } }));
     ASSERT_TRUE(store->save());
@@ -342,4 +346,32 @@ TEST_F(Store, AnotherProgramsCommitsAreToldAndOwnSavesAreNot)
     EXPECT_NE(std::find(told.begin(), told.end(), Entity::Plugins), told.end());
     EXPECT_TRUE(store->fetchAll(Entity::Plugins).empty());
     EXPECT_FALSE(store->takeOutsideChanges()) << "nothing new";
+}
+
+// Two programs of the same user started at one moment (the bar on two
+// displays, both at login) open a store neither has made yet: one makes it,
+// the other finds it made. Each round starts both together; whether they
+// overlap is the machine's to say, so a fault shows in some rounds, never
+// a false one.
+TEST(StoreCreation, TwoProgramsOpeningANewStoreAtOnceBothOpenIt)
+{
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Favorite.sqlite"));
+        std::atomic<int> waiting { 2 };
+        QString errors[2];
+        const auto openAtOnce = [&](int program) {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) { }
+            QString error;
+            if (!PersistenceController::open(path, &error))
+                errors[program] = error.isEmpty() ? QStringLiteral("(no reason)") : error;
+        };
+        std::thread other(openAtOnce, 1);
+        openAtOnce(0);
+        other.join();
+        EXPECT_EQ(errors[0], QString());
+        EXPECT_EQ(errors[1], QString());
+    }
 }
