@@ -8,6 +8,7 @@
 #include "shell/AccessoryPolicy.h"
 #include "shell/AppListeners.h"
 #include "shell/AppWindows.h"
+#include "shell/OtherProgramsFollowing.h"
 #include "tools/PomodoroRun.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ LaunchSteps LaunchSteps::standard()
     });
     steps.setAccessoryActivationPolicy = later([] { ::setAccessoryActivationPolicy(); });
     steps.startAXBackgroundWork = later([] { ::startAXBackgroundWork(); });
+    steps.followOtherPrograms = later([] { ::followOtherPrograms(); });
     return steps;
 }
 
@@ -70,6 +72,8 @@ void AppDelegate::finishLaunching()
 
     m_steps.buildDockWindows();
     m_steps.registerAppListeners();
+    if (m_steps.followOtherPrograms)
+        m_steps.followOtherPrograms();
     if (state.needRestorePomodoro())
         m_steps.recordPomodoroRun();
     // Qt windows never join tab groups, so there is no window tabbing to

@@ -10,6 +10,9 @@ struct LaunchSteps {
     std::function<void()> recordPomodoroRun;
     std::function<void()> setAccessoryActivationPolicy;
     std::function<void()> startAXBackgroundWork;
+    // Another program of the same user on another display: its writes to
+    // the shared settings and store followed.
+    std::function<void()> followOtherPrograms;
 
     static LaunchSteps standard();
 };

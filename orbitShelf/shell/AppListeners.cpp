@@ -69,15 +69,27 @@ Registration& registration()
     return r;
 }
 
+// As the store holds it at this moment, not as this program last read it:
+// the clipboard history removed by the bar on another display of the same
+// user must keep nothing here either, from the next copy on.
 bool pasteboardInstalled()
 {
-    return AppState::shared().isPluginInstalled(QStringLiteral("Pasteboard"));
+    const QString name = toolName(Tool::Pasteboard);
+    if (!PersistenceController::hasShared())
+        return AppState::shared().isPluginInstalled(name);
+    const auto found = PersistenceController::shared().fetch(
+        { Entity::Plugins, { { QStringLiteral("name"), name } }, {}, 1 });
+    return found && !found->empty();
 }
 
 void captureClipboardSoon()
 {
+    // Asked again when the capture is due: the tool may go meanwhile.
     if (pasteboardInstalled())
-        runAfterDelay(kClipboardCaptureDelay, [] { listenerActions().captureClipboard(); });
+        runAfterDelay(kClipboardCaptureDelay, [] {
+            if (pasteboardInstalled())
+                listenerActions().captureClipboard();
+        });
 }
 
 void watchScreen(QScreen* screen, QList<QMetaObject::Connection>& connections)
@@ -490,6 +502,8 @@ void handleClipboardTaken()
 {
     if (pasteboardInstalled())
         listenerActions().captureClipboard();
+    else
+        qCDebug(lcApp) << "a copy was made; the clipboard history is not installed, so it is not kept";
 }
 
 void handleWindowClick(const platform::PointerClick& click)

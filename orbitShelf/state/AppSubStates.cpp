@@ -24,3 +24,14 @@ void AppIcon::setWidth(double v) const
 {
     setStoredHeight(v);
 }
+
+QString CustomNote::contentKey()
+{
+#define ORBITSHELF_NOTE_CONTENT_KEY(member, setter, key, type, def)                                          \
+    if (qstrcmp(#member, "content") == 0)                                                                    \
+        return QStringLiteral(key);
+    ORBITSHELF_NOTE_SETTINGS(ORBITSHELF_NOTE_CONTENT_KEY)
+#undef ORBITSHELF_NOTE_CONTENT_KEY
+    Q_UNREACHABLE();
+    return QString();
+}

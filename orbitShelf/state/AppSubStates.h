@@ -30,6 +30,10 @@ private:
 class CustomNote final {
 public:
     ORBITSHELF_NOTE_SETTINGS(ORBITSHELF_SETTING_ACCESSORS)
+
+    // The user-defaults key of content(), for a write that must look at what
+    // the file holds first.
+    static QString contentKey();
 };
 
 // Where the file browser stands; plain values, not stored.

@@ -2,6 +2,8 @@
 
 #include "state/UserDefaults.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -31,15 +33,88 @@ double iconHeightWithin(double iconHeight, double dockHeight)
     return std::clamp(iconHeight, kIconHeightMinimum, largestIconHeight(dockHeight));
 }
 
+namespace {
+
+// Each stored map as this program's code last had it (read or written): a
+// write changes the entries that differ from it. Not the file's value at the time of the
+// write: a write of another key in between reads the file again, and another
+// program's entries learnt that way would look removed by the writer's older
+// copy.
+struct HandedOutMaps {
+    QMutex lock;
+    QHash<QString, StringMap> maps;
+};
+
+HandedOutMaps& handedOut()
+{
+    static HandedOutMaps h;
+    return h;
+}
+
+// Per file: a test points the store at another file.
+QString handedOutKey(const QString& key)
+{
+    return UserDefaults::fileName() + QLatin1Char('\n') + key;
+}
+
+} // namespace
+
 StringMap readStoredMap(const QString& key)
 {
     const QString text = UserDefaults::readText(key, QString());
-    return mapFromRawValue(text).value_or(StringMap());
+    StringMap map = mapFromRawValue(text).value_or(StringMap());
+    const QString handedKey = handedOutKey(key);
+    HandedOutMaps& h = handedOut();
+    QMutexLocker lock(&h.lock);
+    h.maps.insert(handedKey, map);
+    return map;
 }
+
+namespace {
+
+// A stored map's text, as readText takes it.
+QString storedText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return QString();
+}
+
+} // namespace
 
 void writeStoredMap(const QString& key, const StringMap& map)
 {
-    UserDefaults::setValue(key, mapRawValue(map));
+    // Entry by entry on what the file holds now: a second program of the
+    // same user (the bar on another display) writes its own entries (its
+    // screens' Auto Hide, a tool it pinned) into the same map, and a whole
+    // map written from this program's copy would undo them.
+    const StringMap seen = [&] {
+        {
+            const QString handedKey = handedOutKey(key);
+            HandedOutMaps& h = handedOut();
+            QMutexLocker lock(&h.lock);
+            const auto known = h.maps.constFind(handedKey);
+            if (known != h.maps.cend())
+                return *known;
+        }
+        return readStoredMap(key);
+    }();
+    UserDefaults::update(key, [&](const QVariant& stored) -> std::optional<QVariant> {
+        const QString text = storedText(stored);
+        const QString next
+            = mapRawValue(withChangedEntries(mapFromRawValue(text).value_or(StringMap()), seen, map));
+        if (stored.isValid() && next == text)
+            return std::nullopt;
+        return next;
+    });
+    // The writer's copy is what it knows now: its next write of the same
+    // copy, changed again, is told against it.
+    const QString handedKey = handedOutKey(key);
+    HandedOutMaps& h = handedOut();
+    QMutexLocker lock(&h.lock);
+    h.maps.insert(handedKey, map);
 }
 
 namespace settings_detail {

@@ -56,3 +56,17 @@ std::optional<StringMap> mapFromRawValue(const QString& text)
     }
     return map;
 }
+
+StringMap withChangedEntries(const StringMap& stored, const StringMap& seen, const StringMap& wanted)
+{
+    StringMap result = stored;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const auto before = seen.constFind(it.key());
+        if (before == seen.cend() || *before != it.value())
+            result.insert(it.key(), it.value());
+    }
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (!wanted.contains(it.key()))
+            result.remove(it.key());
+    return result;
+}

@@ -9,10 +9,12 @@
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUuid>
 
 #include <set>
@@ -218,15 +220,28 @@ std::unique_ptr<PersistenceController> PersistenceController::open(const QString
 
         // Read before anything writes: a file that is not a database, or is
         // damaged, fails here and is left exactly as it was.
+        // The version and the tables in one read: another program of the
+        // same user making the store at this moment (the bar on a second
+        // display) is seen before or after, never half way.
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        if (!q.exec(QStringLiteral("BEGIN")))
             return cannot(describe(q.lastError()));
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+            const QString why = describe(q.lastError());
+            db.rollback();
+            return cannot(why);
+        }
         const int version = q.value(0).toInt();
         std::set<QString> tables;
-        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-            return cannot(describe(q.lastError()));
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            const QString why = describe(q.lastError());
+            db.rollback();
+            return cannot(why);
+        }
         while (q.next())
             tables.insert(q.value(0).toString());
+        q.finish();
+        db.rollback();
 
         if (version > kSchemaVersion)
             return cannot(QStringLiteral("the store was written by a newer version (schema %1, this program "
@@ -249,8 +264,18 @@ std::unique_ptr<PersistenceController> PersistenceController::open(const QString
             }
         }
 
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-            return cannot(describe(q.lastError()));
+        // The switch to the write-ahead log takes the file for itself. While
+        // another program of the same user makes the store, SQLite answers
+        // "locked" at once rather than wait (each would wait for the other),
+        // so it is asked again until that program is done.
+        QElapsedTimer switching;
+        switching.start();
+        while (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+            constexpr int kSqliteBusy = 5;
+            if (q.lastError().nativeErrorCode() != QString::number(kSqliteBusy) || switching.hasExpired(5000))
+                return cannot(describe(q.lastError()));
+            QThread::msleep(10);
+        }
         // With the write-ahead log, a commit that is not flushed to the disk
         // can be lost only with the machine (a power cut), never with the
         // program, and the file stays whole either way. A flush per commit
@@ -262,8 +287,27 @@ std::unique_ptr<PersistenceController> PersistenceController::open(const QString
         // Each step runs in one transaction with the version it reaches, so
         // a step that fails leaves the file as it was.
         auto migrate = [&](auto&& step, const QString& what) -> std::optional<QString> {
-            if (!db.transaction())
-                return describe(db.lastError());
+            // The write lock first, and the version read again under it: a
+            // second program of the same user starting at the same moment
+            // (the bar on another display) waits here, then finds the store
+            // made, instead of making its tables twice.
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                return describe(q.lastError());
+            if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+                const QString why = describe(q.lastError());
+                db.rollback();
+                return why;
+            }
+            const int now = q.value(0).toInt();
+            q.finish();
+            if (now != version) {
+                db.rollback();
+                if (now == kSchemaVersion) {
+                    qCInfo(lcStore).noquote() << "another program brought the store to schema" << now << path;
+                    return std::nullopt;
+                }
+                return QStringLiteral("the store changed to schema %1 while it was opened").arg(now);
+            }
             if (auto why = step()) {
                 db.rollback();
                 return why;
@@ -304,6 +348,8 @@ std::unique_ptr<PersistenceController> PersistenceController::open(const QString
                 return cannot(*why);
         }
     }
+    // Where other programs' commits are counted from.
+    controller->takeOutsideChanges();
     return controller;
 }
 
@@ -463,6 +509,24 @@ std::optional<std::vector<Record>> PersistenceController::fetch(const FetchReque
         records.push_back(std::move(r));
     }
     return records;
+}
+
+bool PersistenceController::takeOutsideChanges()
+{
+    // data_version changes with every commit of another connection to the
+    // file and never with this connection's own.
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
+        return false;
+    const qint64 now = q.value(0).toLongLong();
+    const bool changed = m_othersCommits && *m_othersCommits != now;
+    m_othersCommits = now;
+    if (!changed)
+        return false;
+    qCInfo(lcStore) << "the store was changed by another program; its lists are read again";
+    for (const EntityDefinition& def : storeModel())
+        emit entityChanged(def.entity);
+    return true;
 }
 
 std::vector<Record> PersistenceController::fetchAll(Entity entity) const

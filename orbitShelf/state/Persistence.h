@@ -113,6 +113,13 @@ public:
 
     QString path() const { return m_path; }
 
+    // Takes up what another connection (another orbitShelf of the same user,
+    // on a second display) committed since this one last looked: every live
+    // list hears entityChanged for each entity, as the other program's save
+    // does not say which it touched. Whether there was anything; this
+    // connection's own saves are not counted.
+    bool takeOutsideChanges();
+
 signals:
     // After a successful save, once per entity it touched: live lists reload.
     void entityChanged(Entity entity);
@@ -132,4 +139,6 @@ private:
     QString m_connection;
     QString m_path;
     std::vector<Change> m_pending;
+    // SQLite's count of other connections' commits, as last looked at.
+    std::optional<qint64> m_othersCommits;
 };

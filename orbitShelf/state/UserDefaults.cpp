@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
@@ -199,6 +200,65 @@ void remove(const QString& key)
 bool sync()
 {
     return write([](Store&) {});
+}
+
+namespace {
+
+    // How long an update waits for another program's to end: one is a read
+    // and a write of a small file, so a lock held longer belongs to a program
+    // that hangs, and the change is better written than lost.
+    constexpr int kTurnWaitMs = 5000;
+
+    // Every value the object holds, as it holds them now.
+    QHash<QString, QVariant> everyValue(QSettings& settings)
+    {
+        QHash<QString, QVariant> all;
+        for (const QString& key : settings.allKeys())
+            all.insert(key, settings.value(key));
+        return all;
+    }
+
+} // namespace
+
+bool update(const QString& key, const std::function<std::optional<QVariant>(const QVariant& stored)>& change)
+{
+    // Not QSettings' own lock file ("<file>.lock"): QSettings takes that one
+    // inside every sync, and a second lock on it from this process would wait
+    // for itself.
+    QLockFile turn(fileName() + QStringLiteral(".update-lock"));
+    if (!turn.tryLock(kTurnWaitMs))
+        qCWarning(lcApp) << "another program keeps the settings file" << fileName() << "locked ("
+                         << turn.error() << "); the change of" << key << "is written without waiting";
+    QVariant stored;
+    {
+        Store& s = store();
+        QMutexLocker locker(&s.lock);
+        // QSettings reads the file again when it changed since it last did.
+        s.get().sync();
+        s.forgetReads();
+        stored = s.get().value(key);
+    }
+    const std::optional<QVariant> next = change(stored);
+    if (!next || *next == stored)
+        return sync();
+    return write([&](Store& s) {
+        s.forgetReads();
+        s.get().setValue(key, *next);
+    });
+}
+
+bool takeOutsideChanges()
+{
+    Store& s = store();
+    QMutexLocker locker(&s.lock);
+    // A change is told by what the file holds, not by its time or size: the
+    // program's own writes change those too.
+    const QHash<QString, QVariant> before = everyValue(s.get());
+    s.get().sync();
+    if (everyValue(s.get()) == before)
+        return false;
+    s.forgetReads();
+    return true;
 }
 
 quint64 generation()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 // The user-defaults store: one QSettings file in Qt's native Linux format,
@@ -27,6 +28,21 @@ void setValue(const QString& key, const QVariant& value);
 void remove(const QString& key);
 // Writes what is still unwritten; whether the file now holds everything.
 bool sync();
+
+// Changes one value on what the file holds at this moment, not on what this
+// program read earlier: another program of the same user (the bar on a
+// second display) writes the same file. `change` is given the value the
+// file holds now (invalid when absent) and returns the value to store, or
+// nothing to leave it. Programs that update through here take turns by a
+// lock file beside the settings file, so neither's change lands between the
+// other's read and write. `change` must not update again. Whether the file
+// now holds everything.
+bool update(const QString& key, const std::function<std::optional<QVariant>(const QVariant& stored)>& change);
+
+// Takes up what another program wrote into the settings file since this one
+// last read or wrote it: the file is read again and every kept read ends.
+// Whether there was anything; the program's own writes are not counted.
+bool takeOutsideChanges();
 
 // Path of the settings file in use.
 QString fileName();

@@ -6,6 +6,7 @@
 #include "state/QuitSaving.h"
 #include "state/RandomString.h"
 #include "state/SaveFailures.h"
+#include "state/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -35,6 +36,94 @@ double noteEditorWidth(double width)
     return width > 200 ? width - 200 : width;
 }
 
+DraftWrite draftWriteRule(const std::optional<QString>& seen, const QString& stored, const QString& ours)
+{
+    if (stored == ours)
+        return {};
+    if ((seen && stored == *seen) || stored.isEmpty())
+        return { true, std::nullopt };
+    return { true, stored };
+}
+
+namespace {
+
+// The stored draft as this program last had it, one for every model of the
+// process (the hub's notes and the bar's panel edit the same draft), for the
+// settings file it was read from (a test points the store at another).
+struct SeenDraft {
+    QString file;
+    QString text;
+};
+std::optional<SeenDraft>& seenDraft()
+{
+    static std::optional<SeenDraft> seen;
+    return seen;
+}
+std::optional<QString> draftSeen()
+{
+    const std::optional<SeenDraft>& seen = seenDraft();
+    if (!seen || seen->file != UserDefaults::fileName())
+        return std::nullopt;
+    return seen->text;
+}
+void setDraftSeen(const QString& text)
+{
+    seenDraft() = SeenDraft { UserDefaults::fileName(), text };
+}
+
+// A key no stored note has (six random characters may repeat).
+QString unusedNoteId(PersistenceController& store, const std::function<QString()>& draw)
+{
+    for (;;) {
+        const QString id = draw();
+        const auto found = store.fetch({ Entity::Note, { { QStringLiteral("id"), id } }, {}, 1 });
+        if (!found || found->empty())
+            return id; // the store cannot be read: its save fails and says so
+    }
+}
+
+// The other program's draft as a note of its own, unless a note holds that
+// text already (its draft was bound to it, or kept before). Whether the text
+// is in the store.
+bool keepAsNote(PersistenceController& store, const QString& text, const std::function<QString()>& draw)
+{
+    const auto same = store.fetch({ Entity::Note, { { QStringLiteral("content"), text } }, {}, 1 });
+    if (same && !same->empty())
+        return true;
+    const QVariantMap values { { QStringLiteral("content"), text },
+        { QStringLiteral("id"), unusedNoteId(store, draw) },
+        { QStringLiteral("tag"), QStringLiteral("Default") },
+        { QStringLiteral("createAt"), QDateTime::currentDateTimeUtc() } };
+    return store.insert(Entity::Note, values) && store.save();
+}
+
+// Writes `text` as the draft by draftWriteRule, on what the settings file
+// holds at this moment.
+void writeDraftBy(PersistenceController& store, const QString& text, const std::function<QString()>& draw)
+{
+    UserDefaults::update(CustomNote::contentKey(), [&](const QVariant& stored) -> std::optional<QVariant> {
+        const QString now = stored.typeId() == QMetaType::QString ? stored.toString() : QString();
+        const DraftWrite rule = draftWriteRule(draftSeen(), now, text);
+        if (!rule.write)
+            return std::nullopt;
+        if (rule.keepAsNote) {
+            if (keepAsNote(store, *rule.keepAsNote, draw)) {
+                qCInfo(lcStore) << "the note draft another orbitShelf of this user wrote is kept as a note";
+            } else {
+                // Both texts in the draft rather than one of them lost.
+                qCWarning(lcStore)
+                    << "the note draft another orbitShelf of this user wrote could not be kept "
+                       "as a note; the draft holds both texts";
+                return *rule.keepAsNote + QStringLiteral("\n\n") + text;
+            }
+        }
+        return text;
+    });
+    setDraftSeen(text);
+}
+
+} // namespace
+
 void forgetDraftSavedAsNote(AppState& state, PersistenceController& store)
 {
     const CustomNote& draft = state.note;
@@ -47,7 +136,8 @@ void forgetDraftSavedAsNote(AppState& state, PersistenceController& store)
         return;
     // Its text is in that note: shown again, "New Note" would store it twice.
     qCInfo(lcStore) << "the note draft is already stored as a note; the editor starts empty";
-    draft.setContent(QString());
+    setDraftSeen(content);
+    writeDraftBy(store, QString(), &randomString);
 }
 
 namespace {
@@ -104,7 +194,12 @@ void NoteModel::writeDraftText()
 {
     m_draftWrite.stop();
     if (m_unwrittenText)
-        m_state.note.setContent(*std::exchange(m_unwrittenText, std::nullopt));
+        writeDraft(*std::exchange(m_unwrittenText, std::nullopt));
+}
+
+void NoteModel::writeDraft(const QString& text)
+{
+    writeDraftBy(m_store, text, m_drawId);
 }
 
 std::optional<int> NoteModel::rowOf(qint64 objectId) const
@@ -209,7 +304,7 @@ void NoteModel::replaceDraft(const QString& content, const QString& id)
     m_draftWrite.stop();
     m_unwrittenText.reset();
     m_state.note.setId(id);
-    m_state.note.setContent(content);
+    writeDraft(content);
     emit editorTextReplaced(content);
     m_state.publish();
 }
@@ -262,5 +357,9 @@ QString NoteModel::draftText() const
     for (NoteModel* other : liveModels())
         if (other != this && &other->m_state == &m_state)
             other->writeDraftText();
-    return draftContent();
+    // What the editor shows is what this program has of the stored draft.
+    const QString text = draftContent();
+    if (!m_unwrittenText)
+        setDraftSeen(text);
+    return text;
 }

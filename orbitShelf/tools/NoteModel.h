@@ -25,6 +25,21 @@ double noteEditorWidth(double width);
 // by "New Note" while the settings could not be written, and is emptied.
 void forgetDraftSavedAsNote(AppState& state, PersistenceController& store);
 
+// What becomes of a draft this program writes, where another program of the
+// same user (the bar on a second display) keeps the same draft in the same
+// settings file. `seen` is the stored draft as this program last had it
+// (shown in its editor or written; nothing when it never had one), `stored`
+// what the file holds now, `ours` the text to write.
+struct DraftWrite {
+    // `ours` replaces the stored draft.
+    bool write = false;
+    // The other program's draft, written since `seen`: kept as a note before
+    // ours replaces it, never dropped without a word.
+    std::optional<QString> keepAsNote;
+    friend bool operator==(const DraftWrite&, const DraftWrite&) = default;
+};
+DraftWrite draftWriteRule(const std::optional<QString>& seen, const QString& stored, const QString& ours);
+
 // The notes tool without its widgets: the stored notes as the list shows
 // them, and the draft (AppState's note, kept in the user defaults) that the
 // editor edits. A new draft (no id) lives in the user defaults only; a bound
@@ -80,6 +95,8 @@ private:
     void replaceDraft(const QString& content, const QString& id);
     QString draftContent() const;
     void writeDraftText();
+    // Every write of the draft's text: by draftWriteRule.
+    void writeDraft(const QString& text);
 
     AppState& m_state;
     PersistenceController& m_store;

@@ -1,12 +1,15 @@
 // An auto-hidden bar of the real orbitShelf, brought back by the screen's
 // edge: it goes again when the pointer goes elsewhere without crossing it,
 // it stays while its own menu is open, and a program that does not answer
-// holds neither the pointer nor a click on its way.
+// holds neither the pointer nor a click on its way. One user with the bar
+// on two displays at once keeps Auto Hide on both screens.
 #include "state/MapSetting.h"
 #include "tests/e2e_dock_input/BarInput.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -170,4 +173,71 @@ TEST(AutoHide, AStoppedProgramHoldsNeitherThePointerNorAClick)
     EXPECT_TRUE(waitUntil(barShown));
     movePointer(kAway);
     EXPECT_TRUE(waitUntil([] { return !barShown(); }));
+}
+
+// One user with the bar on two displays at once (a remote session beside
+// the local one, two seats): one settings file for both programs. Auto Hide
+// turned on for each one's screen from its own bar stays on for both after
+// both have ended, and the first program follows the second's change.
+TEST(AutoHide, TwoProgramsOfOneUserOnTwoDisplaysEachKeepTheirScreens)
+{
+    const QByteArray firstDisplay = qgetenv("DISPLAY");
+    std::unique_ptr<XvfbSession> second = XvfbSession::start();
+    const auto backToTheFirst = qScopeGuard([&] { qputenv("DISPLAY", firstDisplay); });
+    ASSERT_TRUE(second) << XvfbSession::lastError().toStdString();
+    qputenv("DISPLAY", firstDisplay);
+    // Its monitor tells an EDID of its own, as a second seat's or a remote
+    // session's does: its screen has a key of its own.
+    QByteArray edid = QByteArray::fromHex("00ffffffffffff003c29010001000000011f0103");
+    edid.append(QByteArray(128 - edid.size(), '\0'));
+    ASSERT_TRUE(second->giveOutputsEdid(edid));
+    const QString firstScreen = screenKeyOfOutput(QStringLiteral("screen"));
+    const QString secondScreen
+        = QStringLiteral("Optional(%1)")
+              .arg(platform::uuidText(platform::displayUuid(
+                  platform::DisplayDescription { QStringLiteral("screen"), edid, false })));
+
+    DockRun here;
+    DockRun there;
+    // One home: the same settings file and store.
+    const QString homes = QFileInfo(here.home()).absolutePath();
+    there.setEnvironment(QStringLiteral("DISPLAY"), second->display());
+    there.setEnvironment(QStringLiteral("HOME"), here.home());
+    for (const char* folder : { "CONFIG", "DATA", "CACHE", "STATE" })
+        there.setEnvironment(QStringLiteral("XDG_%1_HOME").arg(QLatin1String(folder)),
+            homes + QLatin1Char('/') + QString::fromLatin1(folder).toLower());
+    there.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), here.runtimeDir());
+    movePointer(kAway);
+    ASSERT_GT(here.start(), 0);
+    ASSERT_TRUE(barTakesInput(here)) << here.log().toStdString();
+    ASSERT_GT(there.start(), 0);
+
+    const auto turnOnAutoHide = [](const DockRun& run) {
+        movePointer(kAway);
+        EXPECT_TRUE(barTakesInput(run)) << run.log().toStdString();
+        // The bar reserves nothing for a moment as it starts too.
+        const qsizetype from = run.log().size();
+        EXPECT_TRUE(chooseFromBarMenuUntil(run, QStringLiteral("Auto Hide"), { "Down", "Return" }, [&] {
+            return run.log().mid(from).contains(QLatin1String("reserves nothing"));
+        })) << run.log().mid(from).toStdString();
+        movePointer(kAway);
+    };
+    turnOnAutoHide(here);
+    const qsizetype mark = here.log().size();
+    qputenv("DISPLAY", second->display().toLocal8Bit());
+    turnOnAutoHide(there);
+    qputenv("DISPLAY", firstDisplay);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return here.log().mid(mark).contains(QLatin1String("settings were changed by another program"));
+        },
+        std::chrono::seconds(5)))
+        << here.log().mid(mark).toStdString();
+
+    there.stop();
+    here.stop();
+    const QString stored = storedSetting(here, QStringLiteral("autoHideDock"));
+    const StringMap autoHide = mapFromRawValue(stored).value_or(StringMap());
+    EXPECT_EQ(autoHide.value(firstScreen), QStringLiteral("true")) << stored.toStdString();
+    EXPECT_EQ(autoHide.value(secondScreen), QStringLiteral("true")) << stored.toStdString();
 }

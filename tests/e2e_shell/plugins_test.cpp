@@ -1,11 +1,14 @@
 // The "Plugins" settings page as a user drives it: installing the clipboard
-// history there starts capture and its Alt+Shift+P, "Remove" stops capture,
-// and an Alt+Shift+P another program holds is reported without harm.
+// history there starts capture and its Alt+Shift+P, "Remove" stops capture
+// (in the user's program on another display too), and an Alt+Shift+P
+// another program holds is reported without harm.
 #include "tests/support/StorePeek.h"
 #include "tests/support/X11TestTools.h"
 
 
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <xcb/xcb.h>
 
@@ -237,4 +240,61 @@ TEST(PluginsPage, ThePinBoxWaitsForInstallAndTheSettingsFileStaysPrivate)
         << readText(conf).toStdString();
     EXPECT_EQ(modeOf(conf), 0600);
     EXPECT_EQ(modeOf(folder), 0700);
+}
+
+// One user with the bar on two displays at once: the clipboard history
+// removed on the first display's Plugins page keeps nothing from the
+// second display's copies either.
+TEST(PluginsPage, RemovedOnOneDisplayTheClipboardHistoryKeepsNothingOnTheOther)
+{
+    const QByteArray firstDisplay = qgetenv("DISPLAY");
+    std::unique_ptr<XvfbSession> second = XvfbSession::start();
+    const auto backToTheFirst = qScopeGuard([&] { qputenv("DISPLAY", firstDisplay); });
+    ASSERT_TRUE(second) << XvfbSession::lastError().toStdString();
+    qputenv("DISPLAY", firstDisplay);
+
+    DockRun here;
+    Clients clients;
+    QString unused;
+    QRect tab;
+    ASSERT_TRUE(
+        installPasteboardOnThePage(here, clients, QStringLiteral("first display copy source"), unused, tab))
+        << here.log().toStdString();
+
+    // The same user's program on the second display: one home.
+    DockRun there;
+    const QString homes = QFileInfo(here.home()).absolutePath();
+    there.setEnvironment(QStringLiteral("DISPLAY"), second->display());
+    there.setEnvironment(QStringLiteral("HOME"), here.home());
+    for (const char* folder : { "CONFIG", "DATA", "CACHE", "STATE" })
+        there.setEnvironment(QStringLiteral("XDG_%1_HOME").arg(QLatin1String(folder)),
+            homes + QLatin1Char('/') + QString::fromLatin1(folder).toLower());
+    there.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), here.runtimeDir());
+    ASSERT_GT(there.start(), 0);
+    ASSERT_TRUE(waitUntil([&] { return there.log().contains(QLatin1String("main button at")); }))
+        << there.log().toStdString();
+
+    qputenv("DISPLAY", second->display().toLocal8Bit());
+    Clients secondClients;
+    const QString source = secondClients.xterm(QStringLiteral("second display copy source")).id;
+    ASSERT_FALSE(source.isEmpty());
+    std::unique_ptr<QProcess> owner;
+    copy(source, "kept on the second display", owner);
+    ASSERT_TRUE(waitUntil([&] {
+        return storedClipboardTexts(here.storePath()) == QStringList { "kept on the second display" };
+    })) << there.log().toStdString();
+
+    qputenv("DISPLAY", firstDisplay);
+    ASSERT_TRUE(pressInstallButton(here, tab, QStringLiteral("Remove"), QStringLiteral("Install")))
+        << here.log().toStdString();
+
+    qputenv("DISPLAY", second->display().toLocal8Bit());
+    const qsizetype mark = there.log().size();
+    copy(source, "made on the second display after the removal", owner);
+    EXPECT_TRUE(waitUntil([&] {
+        return there.log().mid(mark).contains(QLatin1String("the clipboard history is not installed"));
+    })) << there.log().mid(mark).toStdString();
+    EXPECT_EQ(storedClipboardTexts(here.storePath()), QStringList { "kept on the second display" });
+    owner.reset();
+    qputenv("DISPLAY", firstDisplay);
 }

@@ -9,6 +9,10 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // Runs one statement over a second connection, as another process would, and
@@ -321,4 +325,53 @@ TEST(SharedStore, AnExitWithTheStoreOpenEndsWithItsStatus)
             std::exit(7);
         },
         ::testing::ExitedWithCode(7), "");
+}
+
+// The bar on a second display of the same user saves into the same store:
+// this program's lists hear of its commits, never of their own saves.
+TEST_F(Store, AnotherProgramsCommitsAreToldAndOwnSavesAreNot)
+{
+    std::vector<Entity> told;
+    QObject::connect(
+        store.get(), &PersistenceController::entityChanged, [&](Entity e) { told.push_back(e); });
+    EXPECT_FALSE(store->takeOutsideChanges());
+    ASSERT_TRUE(store->insert(Entity::Plugins, { { "name", "Pasteboard" }, { "installed", true } }));
+    ASSERT_TRUE(store->save());
+    told.clear();
+    EXPECT_FALSE(store->takeOutsideChanges()) << "its own save";
+    EXPECT_TRUE(told.empty());
+
+    sqlOn(path(), QStringLiteral("DELETE FROM \"Plugins\""));
+    EXPECT_TRUE(store->takeOutsideChanges());
+    EXPECT_NE(std::find(told.begin(), told.end(), Entity::Plugins), told.end());
+    EXPECT_TRUE(store->fetchAll(Entity::Plugins).empty());
+    EXPECT_FALSE(store->takeOutsideChanges()) << "nothing new";
+}
+
+// Two programs of the same user started at one moment (the bar on two
+// displays, both at login) open a store neither has made yet: one makes it,
+// the other finds it made. Each round starts both together; whether they
+// overlap is the machine's to say, so a fault shows in some rounds, never
+// a false one.
+TEST(StoreCreation, TwoProgramsOpeningANewStoreAtOnceBothOpenIt)
+{
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Favorite.sqlite"));
+        std::atomic<int> waiting { 2 };
+        QString errors[2];
+        const auto openAtOnce = [&](int program) {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) { }
+            QString error;
+            if (!PersistenceController::open(path, &error))
+                errors[program] = error.isEmpty() ? QStringLiteral("(no reason)") : error;
+        };
+        std::thread other(openAtOnce, 1);
+        openAtOnce(0);
+        other.join();
+        EXPECT_EQ(errors[0], QString());
+        EXPECT_EQ(errors[1], QString());
+    }
 }

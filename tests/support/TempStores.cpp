@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -34,6 +38,27 @@ QByteArray TempUserDefaults::readRaw() const
 {
     QFile f(m_path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool TempUserDefaults::writeAsAnotherProgram(const std::map<QString, QVariant>& values)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("other.conf"));
+    QFile::copy(m_path, copy);
+    {
+        QSettings other(copy, QSettings::NativeFormat);
+        for (const auto& [key, value] : values)
+            other.setValue(key, value);
+    }
+    return std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(m_path).constData()) == 0;
+}
+
+QVariant TempUserDefaults::inFile(const QString& key) const
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("check.conf"));
+    QFile::copy(m_path, copy);
+    return QSettings(copy, QSettings::NativeFormat).value(key);
 }
 
 TempObjectStore::TempObjectStore()

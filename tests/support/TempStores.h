@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
+#include <map>
 #include <memory>
 
 namespace orbitshelf::test {
@@ -23,6 +25,13 @@ public:
     // Writes raw INI text, as a hand edit would, and re-reads the file.
     void writeRaw(const QByteArray& iniText);
     QByteArray readRaw() const;
+    // Writes `values` as another program of the same user does (the bar on
+    // a second display): its own QSettings, its file put in place whole.
+    // Made on a copy, as the objects of one process share their file; this
+    // process's store is not told.
+    bool writeAsAnotherProgram(const std::map<QString, QVariant>& values);
+    // A stored value as the file holds it now, read the same way.
+    QVariant inFile(const QString& key) const;
 
 private:
     QTemporaryDir m_dir;

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <xcb/randr.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -375,6 +378,35 @@ XvfbSession::~XvfbSession()
         QFile::remove(m_serverLog);
         QFile::remove(m_serverLog + QStringLiteral(".old"));
     }
+}
+
+bool XvfbSession::giveOutputsEdid(const QByteArray& edid) const
+{
+    xcb_connection_t* c = xcb_connect(m_display.toLocal8Bit().constData(), nullptr);
+    const auto disconnect = qScopeGuard([c] { xcb_disconnect(c); });
+    if (xcb_connection_has_error(c))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    static constexpr char kName[] = "EDID";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr), &free);
+    std::unique_ptr<xcb_randr_get_screen_resources_current_reply_t, decltype(&free)> resources(
+        xcb_randr_get_screen_resources_current_reply(
+            c, xcb_randr_get_screen_resources_current(c, root), nullptr),
+        &free);
+    if (!atom || !resources)
+        return false;
+    const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(resources.get());
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+    bool given = false;
+    for (int i = 0; i < count; ++i) {
+        // The server makes the property when a client first sets it.
+        const xcb_void_cookie_t set = xcb_randr_change_output_property_checked(c, outputs[i], atom->atom,
+            XCB_ATOM_INTEGER, 8, XCB_PROP_MODE_REPLACE, uint32_t(edid.size()), edid.constData());
+        std::unique_ptr<xcb_generic_error_t, decltype(&free)> error(xcb_request_check(c, set), &free);
+        given = given || !error;
+    }
+    return given;
 }
 
 QString XvfbSession::lastError()

@@ -74,6 +74,11 @@ public:
     static bool canStartTwoOutputs(QString* why);
 
     QString display() const { return m_display; }
+    // Gives the server's outputs the EDID `edid`, as a monitor tells its
+    // own: Xvfb names every output "screen", so the screens of two servers
+    // have one key unless their monitors differ. Set before the program
+    // under test starts; whether it was set.
+    bool giveOutputsEdid(const QByteArray& edid) const;
 
 private:
     XvfbSession() = default;

@@ -48,6 +48,27 @@ TEST(NoteEditorWidth, LeavesTheListTwoHundredWhenThereIsRoom)
     EXPECT_EQ(noteEditorWidth(150), 150);
 }
 
+TEST(DraftRule, AnotherProgramsDraftWrittenMeanwhileIsKeptNeverDropped)
+{
+    struct Row {
+        const char* meaning;
+        std::optional<QString> seen;
+        QString stored, ours;
+        DraftWrite result;
+    };
+    const Row rows[] = {
+        { "the stored draft is what this program had", "abc", "abc", "abcd", { true, std::nullopt } },
+        { "nothing to write", "abc", "abcd", "abcd", {} },
+        { "the other program typed since", "", "first display text", "second display text",
+            { true, QString("first display text") } },
+        { "the other program emptied it", "abc", "", "abcd", { true, std::nullopt } },
+        { "never had one, the stored is empty", std::nullopt, "", "x", { true, std::nullopt } },
+        { "never had one, the stored holds text", std::nullopt, "older", "x", { true, QString("older") } },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(draftWriteRule(row.seen, row.stored, row.ours), row.result) << row.meaning;
+}
+
 class Notes : public testing::Test {
 protected:
     void SetUp() override
@@ -351,6 +372,41 @@ TEST_F(Notes, ADraftAlreadyStoredAsANoteIsNotBroughtBackAtStart)
     state.note.setContent("already stored");
     forgetDraftSavedAsNote(state, *store);
     EXPECT_EQ(state.note.content(), "already stored");
+}
+
+// The same user with the bar on a second display: the other program wrote
+// its draft into the shared settings while this one's editor was open.
+TEST_F(Notes, ADraftAnotherProgramWroteMeanwhileIsKeptAsANoteAndOursIsTheDraft)
+{
+    {
+        NoteView view(state, *store);
+        view.show();
+        ASSERT_TRUE(defaults.writeAsAnotherProgram({ { "note_content", "first display text" } }));
+        type(view, "second display text");
+    }
+    EXPECT_EQ(defaults.inFile("note_content").toString(), "second display text");
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_EQ(notes().front().text("content"), "first display text");
+
+    // Written again by this program alone: nothing more is kept; the other
+    // program's text written once more is not kept twice.
+    {
+        NoteView view(state, *store);
+        view.show();
+        view.editor()->moveCursor(QTextCursor::End);
+        type(view, "!");
+    }
+    EXPECT_EQ(defaults.inFile("note_content").toString(), "second display text!");
+    EXPECT_EQ(notes().size(), 1u);
+    {
+        NoteView view(state, *store);
+        view.show();
+        ASSERT_TRUE(defaults.writeAsAnotherProgram({ { "note_content", "first display text" } }));
+        view.editor()->moveCursor(QTextCursor::End);
+        type(view, "?");
+    }
+    EXPECT_EQ(notes().size(), 1u);
+    EXPECT_EQ(defaults.inFile("note_content").toString(), "second display text!?");
 }
 
 } // namespace
