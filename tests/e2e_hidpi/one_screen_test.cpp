@@ -29,10 +29,10 @@ constexpr int kBarRows = 52;
 // How many rows lie between the bar's top and the bottom of what opens above
 // it at scale 1: the main button's menu touches it, the hub leaves 8.
 constexpr int kMenuGap = 0, kHubGap = 8;
-// The start notice's card stands centred in a room of 150 rows whose bottom
-// is 20 rows above the bar, at scale 1: how far its bottom stands from the
-// bar depends on its own height, which its texts' font decides.
-constexpr int kNoticeRoomRows = 150, kNoticeRoomGap = 20;
+// The start notice's card stands centred in a room of 150 rows, with 21 rows
+// between the room and the bar, at scale 1: how far the card's bottom stands
+// from the bar depends on its own height, which its texts' font decides.
+constexpr int kNoticeRoomRows = 150, kNoticeRoomGap = 21;
 
 QString text(const QRect& r)
 {
