@@ -24,6 +24,38 @@ bool openThemesPage(DockRun& run)
     });
 }
 
+// Where the palette tile logged at `logged` (as the page first showed) stands
+// once scrolled into the settings window `settings`, as a user does: the page
+// is wheeled down over the window's middle until the whole tile shows there,
+// found by its colour in its own column (the page scrolls only up and down).
+// Its centre, or nothing when it never came into view.
+std::optional<QPoint> paletteTileInView(const QString& settings, const QRect& logged, const QColor& colour)
+{
+    std::optional<QPoint> at;
+    waitUntil([&] {
+        const QRect window = windowGeometry(settings);
+        const QRect column(logged.x(), window.y(), logged.width(), window.height());
+        const QImage shown = screenArea(column);
+        // Its rounded corners are blended: its middle column is its colour
+        // from its top to its bottom.
+        int first = -1, last = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            if ((shown.pixel(logged.width() / 2, y) & 0xffffff) == (colour.rgb() & 0xffffff)) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        }
+        if (first >= 0 && last - first + 1 >= logged.height() - 2) {
+            at = QPoint(logged.center().x(), column.y() + (first + last) / 2);
+            return true;
+        }
+        click(window.center(), 5);
+        return false;
+    });
+    return at;
+}
+
 } // namespace
 
 TEST(ThemesPage, APaletteTileRepaintsTheBarInItsColour)
@@ -42,7 +74,11 @@ TEST(ThemesPage, APaletteTileRepaintsTheBarInItsColour)
     const QPoint onBar(mainButton->right() + 3, mainButton->center().y());
     const QColor before = pixelAt(onBar);
     ASSERT_GT(before.green(), before.red()) << "not on the teal bar: " << before.name().toStdString();
-    click(tile->center());
+    // Below the window's visible part when the page's texts take more rows.
+    const std::optional<QPoint> shown = paletteTileInView(
+        waitForWindow(QStringLiteral("OrbitShelf Settings")), *tile, QColor(0x6c, 0x5c, 0xe7));
+    ASSERT_TRUE(shown) << "the tile at " << tile->y() << " never showed; " << run.log().toStdString();
+    click(*shown);
     EXPECT_TRUE(waitUntil(
         [&] { return storedSetting(run, QStringLiteral("dockColor")) == QLatin1String("6c5ce7"); }));
     // 6c5ce7 is a violet: blue above red above green, where the default teal

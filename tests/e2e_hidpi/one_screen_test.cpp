@@ -27,9 +27,12 @@ const QPoint kAway(1920, 800);
 // The bar's rows at scale 1.
 constexpr int kBarRows = 52;
 // How many rows lie between the bar's top and the bottom of what opens above
-// it at scale 1: the main button's menu touches it, the hub leaves 8, the
-// start notice's card, centred in a room 20 rows above it, 63.
-constexpr int kMenuGap = 0, kHubGap = 8, kNoticeGap = 63;
+// it at scale 1: the main button's menu touches it, the hub leaves 8.
+constexpr int kMenuGap = 0, kHubGap = 8;
+// The start notice's card stands centred in a room of 150 rows, with 21 rows
+// between the room and the bar, at scale 1: how far the card's bottom stands
+// from the bar depends on its own height, which its texts' font decides.
+constexpr int kNoticeRoomRows = 150, kNoticeRoomGap = 21;
 
 QString text(const QRect& r)
 {
@@ -144,7 +147,9 @@ TEST_P(OneScreenAtScale, TheServerSeesWhatScaleOneShowsTimesTheScale)
                 std::chrono::seconds(10)))
             << run.log().toStdString();
         if (notice) {
-            EXPECT_NEAR(barTop - 1 - notice->bottom(), scaled(kNoticeGap), 3)
+            const int room = scaled(kNoticeRoomRows);
+            EXPECT_LE(notice->height(), room) << "the card fits its room: " << text(*notice).toStdString();
+            EXPECT_NEAR(barTop - 1 - notice->bottom(), scaled(kNoticeRoomGap) + (room - notice->height()) / 2, 3)
                 << "the notice at " << text(*notice).toStdString() << ", the bar from row " << barTop << "; "
                 << shot("notice").toStdString();
             EXPECT_NEAR(notice->center().x(), kScreen.center().x(), 2) << text(*notice).toStdString();

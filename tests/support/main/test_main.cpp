@@ -50,6 +50,10 @@ int main(int argc, char** argv)
     // Before anything reads a path: settings and stores of tests live in a
     // private temporary home, never in the user's.
     orbitshelf::test::usePrivateXdgHomes();
+    // The tests' own fonts, whatever the machine has: a text's size decides
+    // where windows stand and how much of a page shows. The programs the
+    // end-to-end tests start inherit it.
+    qputenv("FONTCONFIG_FILE", ORBITSHELF_TEST_FONTS_CONF);
     // Unit tests never need a display; test discovery at build time runs the
     // programs without ctest's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
