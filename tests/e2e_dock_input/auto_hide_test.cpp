@@ -200,13 +200,7 @@ TEST(AutoHide, TwoProgramsOfOneUserOnTwoDisplaysEachKeepTheirScreens)
     DockRun here;
     DockRun there;
     // One home: the same settings file and store.
-    const QString homes = QFileInfo(here.home()).absolutePath();
-    there.setEnvironment(QStringLiteral("DISPLAY"), second->display());
-    there.setEnvironment(QStringLiteral("HOME"), here.home());
-    for (const char* folder : { "CONFIG", "DATA", "CACHE", "STATE" })
-        there.setEnvironment(QStringLiteral("XDG_%1_HOME").arg(QLatin1String(folder)),
-            homes + QLatin1Char('/') + QString::fromLatin1(folder).toLower());
-    there.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), here.runtimeDir());
+    there.sameUserAs(here, second->display());
     movePointer(kAway);
     ASSERT_GT(here.start(), 0);
     ASSERT_TRUE(barTakesInput(here)) << here.log().toStdString();

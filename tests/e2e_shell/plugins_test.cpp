@@ -263,13 +263,7 @@ TEST(PluginsPage, RemovedOnOneDisplayTheClipboardHistoryKeepsNothingOnTheOther)
 
     // The same user's program on the second display: one home.
     DockRun there;
-    const QString homes = QFileInfo(here.home()).absolutePath();
-    there.setEnvironment(QStringLiteral("DISPLAY"), second->display());
-    there.setEnvironment(QStringLiteral("HOME"), here.home());
-    for (const char* folder : { "CONFIG", "DATA", "CACHE", "STATE" })
-        there.setEnvironment(QStringLiteral("XDG_%1_HOME").arg(QLatin1String(folder)),
-            homes + QLatin1Char('/') + QString::fromLatin1(folder).toLower());
-    there.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), here.runtimeDir());
+    there.sameUserAs(here, second->display());
     ASSERT_GT(there.start(), 0);
     ASSERT_TRUE(waitUntil([&] { return there.log().contains(QLatin1String("main button at")); }))
         << there.log().toStdString();

@@ -469,6 +469,18 @@ public:
     void ignoreAtStart(int signal) { m_ignoredAtStart.push_back(signal); }
     // Set in the dock's environment by the next start().
     void setEnvironment(const QString& key, const QString& value) { m_environment[key] = value; }
+    // The next start() runs as the same user as `other` on `display`: its
+    // home, settings, store and runtime folder, as a second seat or a remote
+    // session beside the local one has them.
+    void sameUserAs(const DockRun& other, const QString& display)
+    {
+        setEnvironment(QStringLiteral("DISPLAY"), display);
+        setEnvironment(QStringLiteral("HOME"), other.home());
+        for (const char* folder : { "config", "data", "cache", "state" })
+            setEnvironment(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(folder).toUpper()),
+                other.m_home.filePath(QString::fromLatin1(folder)));
+        setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), other.runtimeDir());
+    }
     // HOME of the next start() unless setEnvironment() names another.
     QString home() const { return m_home.filePath(QStringLiteral("home")); }
     QString dataHome() const { return m_home.filePath(QStringLiteral("data")); }
