@@ -7,6 +7,16 @@
 
 namespace platform {
 
+namespace {
+constexpr const char* kSchemes[] = { "http", "https", "file", "mailto" };
+}
+
+LinkOpener::~LinkOpener()
+{
+    for (const char* scheme : kSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
 void LinkOpener::openUrl(const QUrl& url)
 {
     appLauncher()->openUrl(url);
@@ -15,7 +25,7 @@ void LinkOpener::openUrl(const QUrl& url)
 void openLinksThroughLauncher(QObject* owner)
 {
     auto* opener = new LinkOpener(owner);
-    for (const char* scheme : { "http", "https", "file", "mailto" })
+    for (const char* scheme : kSchemes)
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), opener, "openUrl");
 }
 

@@ -14,6 +14,8 @@ class LinkOpener final : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    // Qt keeps a handler's address: it is taken back before it goes.
+    ~LinkOpener() override;
 
 public slots:
     void openUrl(const QUrl& url);

@@ -24,4 +24,8 @@ signals:
     void windowClicked(qint64 windowNumber, quint32 serverTime);
     // A window entered full screen on a screen whose bar stays up.
     void fullScreenOverBar(const QString& screenKey, qint64 windowNumber);
+    // A running program now shows other desktop entries than it did (one
+    // process may show windows of several): the pins that stand for entries
+    // no program shows are to be read again.
+    void entriesShownChanged();
 };

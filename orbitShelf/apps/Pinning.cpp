@@ -96,6 +96,35 @@ PinnedEntry pinnedEntry(const ActiveApp& app, std::optional<uint32_t> window)
     return out;
 }
 
+// A pin names its program by the short name and, when it has one, by the
+// desktop entry it was pinned as: one process (an office suite's) may show
+// windows of several entries, each kept apart. A pin or a question without
+// an entry goes by the name alone, as pins kept before entries did.
+bool pinMatches(const Record& record, const std::optional<QString>& name, const std::optional<QString>& entry)
+{
+    if (!sameName(record.text(kBundleName), name))
+        return false;
+    const QString pinned = record.text(kBundleIdentifier).value_or(QString());
+    return pinned.isEmpty() || !entry || entry->isEmpty() || pinned == *entry;
+}
+
+// Whether running application `app` shows the program pinned as `name` and
+// `entry`: its own entry or that of one of its windows; one that knows no
+// entry at all goes by the name.
+bool showsPinned(const ActiveApp& app, const QString& name, const QString& entry)
+{
+    if (app.appBundleName.value_or(QString()) != name)
+        return false;
+    const QString own = app.bundleIdentifier.value_or(QString());
+    if (entry.isEmpty() || own.isEmpty() || own == entry)
+        return true;
+    if (app.app)
+        for (const auto& shown : app.app->windowEntries)
+            if (shown.second.bundleIdentifier == entry)
+                return true;
+    return false;
+}
+
 // Beside the pin's icon file: how to start a program that has no desktop
 // entry, one argument per line, as its process was started.
 QString commandFilePath(const QString& iconPath)
@@ -179,9 +208,9 @@ void startPinApp(int32_t pid, std::optional<uint32_t> window)
     QTimer::singleShot(0, qApp, [pid, window] { pinApp(pid, window); });
 }
 
-void startUnpinApp(const QString& bundleName)
+void startUnpinApp(const QString& bundleName, const std::optional<QString>& entry)
 {
-    QTimer::singleShot(0, qApp, [bundleName] { unpinApp(bundleName); });
+    QTimer::singleShot(0, qApp, [bundleName, entry] { unpinApp(bundleName, entry); });
 }
 
 bool pinApp(int32_t pid, std::optional<uint32_t> window)
@@ -202,17 +231,23 @@ bool pinApp(int32_t pid, PersistenceController& store, std::optional<uint32_t> w
     const auto pins = fetchPins(store);
     if (!pins)
         return false;
+    const PinnedEntry entry = pinnedEntry(*app, window);
     bool pinned = false;
-    for (const Record& record : *pins)
-        pinned = pinned || sameName(record.text(kBundleName), app->appBundleName);
+    bool namesake = false; // another entry of the same program is pinned
+    for (const Record& record : *pins) {
+        pinned = pinned || pinMatches(record, app->appBundleName, entry.bundleIdentifier);
+        namesake = namesake || sameName(record.text(kBundleName), app->appBundleName);
+    }
     if (pinned)
         return false;
 
     // The icon file first: a record is only stored once its icon exists, so
-    // a failed write leaves nothing half-made behind.
-    const QString fileName = app->appBundleName.value_or(QStringLiteral("app icon")) + QStringLiteral(".png");
-    const auto url = appSupportDirectory(fileName);
-    const PinnedEntry entry = pinnedEntry(*app, window);
+    // a failed write leaves nothing half-made behind. A second entry of one
+    // program keeps its icon apart from the first's.
+    QString stem = app->appBundleName.value_or(QStringLiteral("app icon"));
+    if (namesake && entry.bundleIdentifier && !entry.bundleIdentifier->isEmpty())
+        stem += QLatin1Char(' ') + QString(*entry.bundleIdentifier).remove(QStringLiteral(".desktop"));
+    const auto url = appSupportDirectory(stem + QStringLiteral(".png"));
     if (!url || !savePNG(resized(iconImage(entry.icon), QSizeF(kIconSide, kIconSide)), url->toLocalFile())) {
         qCWarning(lcPinning) << "pinning process" << pid << "failed: its icon could not be written";
         SaveFailures::shared().failed(
@@ -257,20 +292,19 @@ bool pinApp(int32_t pid, PersistenceController& store, std::optional<uint32_t> w
     return true;
 }
 
-int unpinApp(const QString& bundleName)
+int unpinApp(const QString& bundleName, const std::optional<QString>& entry)
 {
-    return unpinApp(bundleName, PersistenceController::shared());
+    return unpinApp(bundleName, PersistenceController::shared(), entry);
 }
 
-int unpinApp(const QString& bundleName, PersistenceController& store)
+int unpinApp(const QString& bundleName, PersistenceController& store, const std::optional<QString>& entry)
 {
     const auto pins = fetchPins(store);
     if (!pins)
         return 0;
     int removed = 0;
     for (const Record& record : *pins) {
-        const auto name = record.text(kBundleName);
-        if (!name || *name != bundleName)
+        if (!pinMatches(record, bundleName, entry))
             continue;
         store.remove(record);
         if (store.save())
@@ -279,20 +313,22 @@ int unpinApp(const QString& bundleName, PersistenceController& store)
     return removed;
 }
 
-std::pair<bool, std::optional<Record>> isAppPinned(const ActiveApp* app)
+std::pair<bool, std::optional<Record>> isAppPinned(const ActiveApp* app, std::optional<uint32_t> window)
 {
-    return isAppPinned(app, PersistenceController::shared());
+    return isAppPinned(app, PersistenceController::shared(), window);
 }
 
-std::pair<bool, std::optional<Record>> isAppPinned(const ActiveApp* app, PersistenceController& store)
+std::pair<bool, std::optional<Record>> isAppPinned(
+    const ActiveApp* app, PersistenceController& store, std::optional<uint32_t> window)
 {
     const auto pins = fetchPins(store);
     if (!pins)
         return { false, std::nullopt };
     const std::optional<QString> name = app ? app->appBundleName : std::nullopt;
+    const std::optional<QString> entry = app ? pinnedEntry(*app, window).bundleIdentifier : std::nullopt;
     std::optional<Record> match;
     for (const Record& record : *pins)
-        if (sameName(record.text(kBundleName), name))
+        if (pinMatches(record, name, entry))
             match = record;
     if (store.hasChanges())
         store.save();
@@ -316,17 +352,20 @@ void loadPinnedApps(PersistenceController& store)
     if (!pins)
         return;
 
-    QSet<QString> running;
-    for (const auto& app : std::as_const(state.allApps))
-        running.insert(app ? app->appBundleName.value_or(QString()) : QString());
+    const auto running = [&state](const QString& name, const QString& entry) {
+        return std::any_of(state.allApps.cbegin(), state.allApps.cend(),
+            [&](const std::shared_ptr<ActiveApp>& app) { return app && showsPinned(*app, name, entry); });
+    };
 
     QList<std::shared_ptr<ActiveApp>> pinned;
     QSet<QString> added;
     for (const Record& record : *pins) {
         const QString name = record.text(kBundleName).value_or(QString());
-        if (running.contains(name) || added.contains(name))
+        const QString entry = record.text(kBundleIdentifier).value_or(QString());
+        const QString key = name + QLatin1Char('\n') + entry;
+        if (running(name, entry) || added.contains(key))
             continue;
-        added.insert(name);
+        added.insert(key);
         auto app = std::make_shared<ActiveApp>();
         app->appBundleName = name;
         app->appName = record.text(kAppName).value_or(QString());

@@ -15,16 +15,19 @@ class ActiveApp;
 
 // Applications kept in the bar while they are not running: one PinnedApps
 // record each, matched to running applications by their short name
-// (appBundleName) alone, with a 128×128 PNG copy of the icon in the support
-// folder. The functions without a store use the process-wide one.
+// (appBundleName) and, when the pin has one, the desktop entry it was pinned
+// as (one process may show windows of several entries, each pinned apart),
+// with a 128×128 PNG copy of the icon in the support folder. The functions
+// without a store use the process-wide one.
 
 // Pins the running application `pid` later on the main thread; the caller
 // does not wait and learns nothing of the outcome. Pinned from the button of
 // `window`, it keeps the desktop entry that window shows (one process may
 // show windows of several entries).
 void startPinApp(int32_t pid, std::optional<uint32_t> window = std::nullopt);
-// Unpins every record named `bundleName`, later on the main thread.
-void startUnpinApp(const QString& bundleName);
+// Unpins every record named `bundleName` (of `entry` alone when given),
+// later on the main thread.
+void startUnpinApp(const QString& bundleName, const std::optional<QString>& entry = std::nullopt);
 
 // Pins application `pid` now. Nothing is stored for a process that is not a
 // known running application, for an application that is pinned already, or
@@ -33,16 +36,21 @@ bool pinApp(int32_t pid, PersistenceController& store, std::optional<uint32_t> w
 bool pinApp(int32_t pid, std::optional<uint32_t> window = std::nullopt);
 
 // Removes every record whose appBundleName is `bundleName` (records without
-// a name are never removed). Returns how many were removed.
-int unpinApp(const QString& bundleName, PersistenceController& store);
-int unpinApp(const QString& bundleName);
+// a name are never removed); with `entry`, only the pins of that entry and
+// those kept without one. Returns how many were removed.
+int unpinApp(
+    const QString& bundleName, PersistenceController& store, const std::optional<QString>& entry = std::nullopt);
+int unpinApp(const QString& bundleName, const std::optional<QString>& entry = std::nullopt);
 
-// Whether `app` is pinned, and the last record that pins it.
-std::pair<bool, std::optional<Record>> isAppPinned(const ActiveApp* app, PersistenceController& store);
-std::pair<bool, std::optional<Record>> isAppPinned(const ActiveApp* app);
+// Whether `app` is pinned, as the entry its `window` shows when given, and
+// the last record that pins it.
+std::pair<bool, std::optional<Record>> isAppPinned(
+    const ActiveApp* app, PersistenceController& store, std::optional<uint32_t> window = std::nullopt);
+std::pair<bool, std::optional<Record>> isAppPinned(
+    const ActiveApp* app, std::optional<uint32_t> window = std::nullopt);
 
-// Rebuilds AppState::pinnedAnNotRunning: one application per pinned name that
-// is not running, in the store's order. While a pinned application is being
+// Rebuilds AppState::pinnedAnNotRunning: one application per pinned name and
+// entry that no running application shows, in the store's order. While a pinned application is being
 // launched from the bar (openFromPinbar), only clears that flag.
 void loadPinnedApps(PersistenceController& store);
 void loadPinnedApps();

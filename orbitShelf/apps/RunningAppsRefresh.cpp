@@ -1,6 +1,7 @@
 #include "apps/AppIcons.h"
 #include "apps/AppModelLog.h"
 #include "apps/AppsModel.h"
+#include "apps/ModelEvents.h"
 #include "apps/ModelSettings.h"
 #include "apps/WindowTagOwners.h"
 
@@ -21,6 +22,10 @@ struct Pass {
     std::vector<uint32_t> seenWindowNumbers;
     std::unordered_map<int32_t, std::vector<uint32_t>> serverWindowsByPid;
     bool modelChanged = false;
+    // A running program now shows other desktop entries than before (it was
+    // renamed, or a window of another entry came or went): the pins of those
+    // entries stand on the bar or leave it.
+    bool entriesShownChanged = false;
     AppMap newApps;
 };
 
@@ -130,6 +135,8 @@ void buildActiveApp(const RunningApp& running, const std::optional<QString>& own
         // window may come to show another one (an office suite's frame
         // carries the suite's generic class until its document has loaded).
         renamed = app->app && !sameIdentity(*app->app, running);
+        pass.entriesShownChanged
+            = pass.entriesShownChanged || renamed || (app->app && app->app->windowEntries != running.windowEntries);
         if (renamed) {
             qCInfo(lcAppModel) << "process" << running.pid << "is now"
                                << running.localizedName.value_or(QString())
@@ -369,5 +376,7 @@ bool refreshRunningApps(const AppsModel& model, AppsSource& source, ModelSetting
         restoreAppOrders(model.appOrders, settings.appOrdersCache());
         settings.setNeedRestoreOrderRestarted(false);
     }
+    if (pass.entriesShownChanged)
+        emit ModelEvents::shared().entriesShownChanged();
     return published;
 }

@@ -2,6 +2,7 @@
 
 #include "apps/AXEventThread.h"
 #include "apps/Activation.h"
+#include "apps/ModelEvents.h"
 #include "apps/Pinning.h"
 #include "apps/RunningApps.h"
 #include "apps/WindowClickTracking.h"
@@ -282,6 +283,8 @@ void registerAppListeners(ListenerSources sources)
             workspace, &platform::Workspace::applicationLaunched, context, &handleAppLaunched));
         r.connections.append(QObject::connect(
             workspace, &platform::Workspace::applicationEntriesChanged, context, &handleEntriesChanged));
+        r.connections.append(QObject::connect(&ModelEvents::shared(), &ModelEvents::entriesShownChanged, context,
+            [] { Queues::main().async([] { listenerActions().loadPinnedApps(); }); }));
     } else {
         qCWarning(lcApp) << "no workspace: applications starting and quitting will not reload the dock";
     }

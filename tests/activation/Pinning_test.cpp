@@ -179,6 +179,32 @@ TEST_F(PinningTest, AnApplicationOfSeveralEntriesIsKeptAsTheEntryOfTheWindowItWa
     EXPECT_EQ(pinnedFrom(0x4000ee), "libreoffice-writer.desktop LibreOffice Writer");
     EXPECT_EQ(pinnedFrom(0x400614), "libreoffice-writer.desktop LibreOffice Writer") << "the Tip of the Day";
     EXPECT_EQ(pinnedFrom(0x400900), "libreoffice-calc.desktop LibreOffice Calc");
+
+    // Calc kept: Writer's windows are not, and Writer is kept beside it,
+    // each with an icon of its own.
+    EXPECT_TRUE(isAppPinned(app.get(), *store, 0x400900).first);
+    EXPECT_FALSE(isAppPinned(app.get(), *store, 0x4000ee).first) << "Writer's window would offer Remove Keep";
+    EXPECT_TRUE(pinApp(pid, *store, 0x4000ee));
+    EXPECT_FALSE(pinApp(pid, *store, 0x4000ee)) << "kept once";
+    ASSERT_EQ(pins().size(), 2u);
+    EXPECT_NE(pins().at(0).text("appIcon"), pins().at(1).text("appIcon"));
+    const auto shownPins = [&] {
+        loadPinnedApps(*store);
+        QStringList shown;
+        for (const auto& pinned : AppState::shared().pinnedAnNotRunning)
+            shown << pinned->bundleIdentifier.value_or(QString());
+        shown.sort();
+        return shown.join(u' ');
+    };
+    // The suite showing Writer alone: Calc's pin stands on the bar.
+    app->app->windowEntries.clear();
+    EXPECT_EQ(shownPins(), "libreoffice-calc.desktop");
+    app->app->windowEntries[0x400900] = { "libreoffice-calc.desktop", "LibreOffice Calc", "libreoffice-calc" };
+    EXPECT_EQ(shownPins(), "");
+    AppState::shared().allApps.remove(pid);
+    EXPECT_EQ(shownPins(), "libreoffice-calc.desktop libreoffice-writer.desktop");
+    EXPECT_EQ(unpinApp("soffice.bin", *store, QString("libreoffice-calc.desktop")), 1);
+    EXPECT_EQ(shownPins(), "libreoffice-writer.desktop");
 }
 
 TEST_F(PinningTest, APinKeptWithItsDocumentsStillLoadsAndStartsTheProgramAlone)

@@ -29,7 +29,7 @@ BarActionServices BarActionServices::standard()
     services.alert
         = [](const QString& message, const QString& informative) { showAlert(message, informative); };
     services.refreshRunningApps = [] { ::refreshRunningApps(); };
-    services.unpinApp = [](const QString& name) { ::unpinApp(name); };
+    services.unpinApp = [](const QString& name, const std::optional<QString>& entry) { ::unpinApp(name, entry); };
     services.scheduleDockReload = [] { ::scheduleDockReload(); };
     services.fileManagerId = []() -> std::optional<QString> {
         const std::shared_ptr<const platform::DesktopEntryIndex> index
@@ -121,7 +121,7 @@ void PinnedLaunches::openPinnedApp(const ActiveApp& pinned)
 void PinnedLaunches::removePinnedApp(const ActiveApp& pinned)
 {
     if (m_services.unpinApp)
-        m_services.unpinApp(pinned.appBundleName.value_or(QString()));
+        m_services.unpinApp(pinned.appBundleName.value_or(QString()), pinned.bundleIdentifier);
     // The reload reads the store, so it comes only after the unpin is done.
     if (m_services.scheduleDockReload)
         m_services.scheduleDockReload();

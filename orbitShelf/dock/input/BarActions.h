@@ -32,7 +32,7 @@ struct BarActionServices {
     std::function<void(const QString& message, const QString& informative)> alert;
     std::function<void()> refreshRunningApps;
     // Removes the pinned records of that bundle name; returns when done.
-    std::function<void(const QString& bundleName)> unpinApp;
+    std::function<void(const QString& bundleName, const std::optional<QString>& entry)> unpinApp;
     std::function<void()> scheduleDockReload;
     // The desktop-file id of the file manager (the handler of folders), if any.
     std::function<std::optional<QString>()> fileManagerId;

@@ -113,7 +113,7 @@ AppMenuInputs appMenuInputs(const AppState& state, const Windows* window, Persis
     in.appBundleName = window->appBundleName;
     if (store) {
         const std::shared_ptr<ActiveApp> app = appOfWindow(state, *window);
-        in.pinned = isAppPinned(app.get(), *store).first;
+        in.pinned = isAppPinned(app.get(), *store, window->num).first;
         in.favorite = favoriteRecordFor(app ? app->appBundleName : std::nullopt, *store).has_value();
     }
     return in;
@@ -268,7 +268,8 @@ void runAppMenuAction(AppMenuAction action, const AppMenuTarget& target, DockVie
     case AppMenuAction::RemoveKeep: {
         const std::shared_ptr<ActiveApp> app = appOfWindow(state, window);
         if (services.store) {
-            if (const std::optional<Record> record = isAppPinned(app.get(), *services.store).second) {
+            if (const std::optional<Record> record
+                = isAppPinned(app.get(), *services.store, window.num).second) {
                 services.store->remove(*record);
                 services.store->save();
             }

@@ -26,7 +26,7 @@ protected:
             return openSucceeds;
         };
         services.alert = [this](const QString& message, const QString&) { log << "alert " + message; };
-        services.unpinApp = [this](const QString& name) { log << "unpin " + name; };
+        services.unpinApp = [this](const QString& name, const std::optional<QString>&) { log << "unpin " + name; };
         services.scheduleDockReload = [this] { log << "reload"; };
         services.fileManagerId = [] { return std::optional<QString>("org.example.Files.desktop"); };
     }
