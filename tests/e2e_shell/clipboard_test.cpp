@@ -443,8 +443,10 @@ TEST(Clipboard, EachCopyInAnEditorsMenuIsOneRecordAndACopyKeyThatCopiesNothingKe
     // editor copies nothing, and keeps nothing: the other program still
     // holds the clipboard, and nobody asked it for its copy again.
     {
-        ScriptedOwner other(ScriptedOwner::text, "held by another program");
+        // Counted before the other program copies: the bar may keep its copy
+        // before this test reads the store again.
         before = kept().size();
+        ScriptedOwner other(ScriptedOwner::text, "held by another program");
         ASSERT_TRUE(keptOnceMore(before, QStringLiteral("held by another program")))
             << kept().join(" | ").toStdString();
         const int asked = other.contentRequests();
