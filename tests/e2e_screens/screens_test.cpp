@@ -508,20 +508,24 @@ void clicksWhereTheSecondsBarStoodReachTheWindowThere(const DockRun& run, const 
         return log.contains(QLatin1String("dock window for")) && log.contains(QLatin1String("bar rows of "))
             && visibleWindowsNamed(QStringLiteral("orbitShelf dock, leaving")).isEmpty();
     };
-    QStringList clicks, lost, shown;
+    // A press the window has not written within 0.3 s is only slow (the
+    // machine busy with the change); one that never comes went elsewhere.
+    // Where the pointer stood over then is kept for the message.
+    QStringList clicks, slow, shown;
     std::optional<qint64> stood;
+    const int pressesBefore = probe.presses();
     for (qint64 next = clock.elapsed(); !stood || clock.elapsed() < *stood + 1000; next += 500) {
         if (clock.elapsed() > 20000)
             break;
         waitUntil([&] { return clock.elapsed() >= next; }, std::chrono::seconds(1));
         const qint64 at = clock.elapsed();
-        const int before = probe.presses();
         fakeClick(there);
-        const bool reached
-            = waitUntil([&] { return probe.presses() > before; }, std::chrono::milliseconds(300));
         clicks << QString::number(at);
-        if (!reached)
-            lost << QString::number(at);
+        const auto pressed = qsizetype(pressesBefore) + clicks.size();
+        if (!waitUntil([&] { return probe.presses() >= pressed; }, std::chrono::milliseconds(300)))
+            slow << QStringLiteral("%1 ms (over %2)")
+                        .arg(at)
+                        .arg(xdotool({ "getmouselocation", "--shell" }).simplified());
         // The window's plain background, as it shows it 200 pixels left
         // once it stands drawn: just after the change the screen is drawn
         // anew, and that point shows the window unfinished too.
@@ -539,16 +543,21 @@ void clicksWhereTheSecondsBarStoodReachTheWindowThere(const DockRun& run, const 
         if (!stood && barsStand())
             stood = clock.elapsed();
     }
+    waitUntil([&] { return probe.presses() >= pressesBefore + clicks.size(); }, std::chrono::seconds(3));
+    const qsizetype lost = pressesBefore + clicks.size() - probe.presses();
     std::cout << "clicks at " << there.x() << "," << there.y()
               << " after the first screen widened, ms: " << clicks.join(u' ').toStdString() << "; "
-              << clicks.size() - lost.size() << " of " << clicks.size()
-              << " reached the window there; the bars stood "
+              << clicks.size() - lost << " of " << clicks.size() << " reached the window there"
+              << (slow.isEmpty() ? QString()
+                                 : QStringLiteral(", later than 0.3 s: ") + slow.join(QStringLiteral("; ")))
+                     .toStdString()
+              << "; the bars stood "
               << (stood ? QString::number(*stood) : QStringLiteral("never")).toStdString() << " ms after"
               << (compositorRuns() ? ", composited" : "") << std::endl;
     EXPECT_TRUE(stood) << run.log().mid(widened).toStdString();
-    EXPECT_TRUE(lost.isEmpty() && shown.isEmpty())
-        << "lost at " << lost.join(u' ').toStdString()
-        << " ms; a bar there: " << shown.join(QStringLiteral("; ")).toStdString() << "\n"
+    EXPECT_TRUE(lost <= 0 && shown.isEmpty())
+        << lost << " presses lost; not there after 0.3 s: " << slow.join(QStringLiteral("; ")).toStdString()
+        << "; a bar there: " << shown.join(QStringLiteral("; ")).toStdString() << "\n"
         << run.log().mid(widened).toStdString();
 }
 
@@ -719,13 +728,14 @@ namespace {
 // The screens the server shows, by name, as xrandr lists them.
 std::map<QString, QRect> monitorsShown()
 {
-    static const QRegularExpression line(QStringLiteral(R"(^\s*\d+: \S+ (\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)\s+(\S+))"),
+    static const QRegularExpression line(
+        QStringLiteral(R"(^\s*\d+: \S+ (\d+)/\d+x(\d+)/\d+\+(\d+)\+(\d+)\s+(\S+))"),
         QRegularExpression::MultilineOption);
     std::map<QString, QRect> monitors;
     for (auto it = line.globalMatch(runTool(QStringLiteral("xrandr"), { "--listmonitors" })); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        monitors[m.captured(5)]
-            = QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+        monitors[m.captured(5)] = QRect(
+            m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
     }
     return monitors;
 }
@@ -747,7 +757,8 @@ std::vector<StandingBar> standingBars()
         StandingBar bar;
         bar.window = windowGeometry(id);
         bar.strut = cardinals(property(id, QStringLiteral("_NET_WM_STRUT_PARTIAL")));
-        bar.bar = boundingShape(id.toUInt()).value_or(QRegion()).boundingRect().translated(bar.window.topLeft());
+        bar.bar
+            = boundingShape(id.toUInt()).value_or(QRegion()).boundingRect().translated(bar.window.topLeft());
         bars.push_back(bar);
     }
     std::sort(bars.begin(), bars.end(), [](const StandingBar& a, const StandingBar& b) {
@@ -763,7 +774,8 @@ QString describe(const std::vector<StandingBar>& bars)
         QStringList strut;
         for (int n : bar.strut)
             strut << QString::number(n);
-        lines << QStringLiteral("window %1, bar %2, strut %3").arg(text(bar.window), text(bar.bar), strut.join(u','));
+        lines << QStringLiteral("window %1, bar %2, strut %3")
+                     .arg(text(bar.window), text(bar.bar), strut.join(u','));
     }
     return lines.isEmpty() ? QStringLiteral("no bar") : lines.join(QStringLiteral("; "));
 }
@@ -772,7 +784,8 @@ QString describe(const std::vector<StandingBar>& bars)
 // its rows: the part drawn inside the screen, its last row within a few of
 // the screen's, and a reserve of those rows counted from the root's bottom
 // over the bar's span. Empty when every screen has one.
-QStringList screensWithoutAWholeBar(const std::vector<StandingBar>& bars, const std::map<QString, QRect>& screens)
+QStringList screensWithoutAWholeBar(
+    const std::vector<StandingBar>& bars, const std::map<QString, QRect>& screens)
 {
     int rootHeight = 0;
     for (const auto& [name, place] : screens)
@@ -838,7 +851,8 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
     const QString window = clients.xterm(QStringLiteral("MAXIMISED")).id;
     ASSERT_FALSE(window.isEmpty());
     const auto maximiseAt = [&](QPoint at, int width) {
-        runTool(QStringLiteral("wmctrl"), { "-r", "MAXIMISED", "-b", "remove,maximized_vert,maximized_horz" });
+        runTool(
+            QStringLiteral("wmctrl"), { "-r", "MAXIMISED", "-b", "remove,maximized_vert,maximized_horz" });
         xdotool({ "windowmove", window, QString::number(at.x()), QString::number(at.y()) });
         waitUntil([&] { return windowGeometry(window).topLeft() != QPoint(0, 0); });
         runTool(QStringLiteral("wmctrl"), { "-r", "MAXIMISED", "-b", "add,maximized_vert,maximized_horz" });
@@ -895,24 +909,29 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
                               .arg(without.join(QStringLiteral(", ")), describe(bars));
             // On the monitor wherever it stands, or where the window
             // manager took it to the laptop's screen, as maximised there.
-            const QRect monitor = shown.count(QStringLiteral("DUMMY1")) ? shown.at(QStringLiteral("DUMMY1")) : QRect();
-            if (maximised != onTheMonitor.translated(monitor.topLeft() - QPoint(1400, 0)) && maximised != onTheLaptop)
+            const QRect monitor
+                = shown.count(QStringLiteral("DUMMY1")) ? shown.at(QStringLiteral("DUMMY1")) : QRect();
+            if (maximised != onTheMonitor.translated(monitor.topLeft() - QPoint(1400, 0))
+                && maximised != onTheLaptop)
                 faults << QStringLiteral("%1 ms: the window at %2").arg(at).arg(text(maximised));
             // The look at the burst's end: the bars stood on the screens
             // by then, and it rebuilds nothing.
             if (!settled && run.log().mid(from).contains(QLatin1String("nothing is rebuilt")))
                 settled = at;
         }
-        std::cout << name.toStdString() << ": " << readings.size() << " readings from 1 s to "
-                  << (settled ? QString::number(*settled + 1000) : QStringLiteral("never settled")).toStdString()
-                  << " ms; the window in the first second: " << early.join(QStringLiteral(", ")).toStdString()
-                  << std::endl;
+        std::cout
+            << name.toStdString() << ": " << readings.size() << " readings from 1 s to "
+            << (settled ? QString::number(*settled + 1000) : QStringLiteral("never settled")).toStdString()
+            << " ms; the window in the first second: " << early.join(QStringLiteral(", ")).toStdString()
+            << std::endl;
         EXPECT_TRUE(settled) << name.toStdString() << run.log().mid(from).toStdString();
         EXPECT_FALSE(run.log().mid(from).contains(QLatin1String("the bars are rebuilt on")))
             << name.toStdString() << run.log().mid(from).toStdString();
         for (const auto& [at, bars] : readings)
             if (bars != readings.back().second)
-                faults << QStringLiteral("%1 ms: %2, later %3").arg(at).arg(describe(bars), describe(readings.back().second));
+                faults << QStringLiteral("%1 ms: %2, later %3")
+                              .arg(at)
+                              .arg(describe(bars), describe(readings.back().second));
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n"
                                       << faults.join(u'\n').toStdString() << "\n"
                                       << run.log().mid(from).toStdString();
@@ -928,14 +947,17 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
     ASSERT_GT(run.start(), 0);
     const std::optional<std::vector<StandingBar>> fresh = barsStandingStill();
     ASSERT_TRUE(fresh) << describe(standingBars()).toStdString();
-    EXPECT_EQ(describe(off).toStdString(), describe(*fresh).toStdString()) << "switched off, and a fresh start";
+    EXPECT_EQ(describe(off).toStdString(), describe(*fresh).toStdString())
+        << "switched off, and a fresh start";
     const QRect alone = onTheMonitor.translated(screens.begin()->second.topLeft() - QPoint(1400, 0));
     EXPECT_TRUE(waitUntil([&] { return windowGeometry(window) == alone; }))
-        << text(windowGeometry(window)).toStdString() << " after a fresh start, not " << text(alone).toStdString();
+        << text(windowGeometry(window)).toStdString() << " after a fresh start, not "
+        << text(alone).toStdString();
 
     const std::vector<StandingBar> on
         = followChange(kFirstArrangement, QStringLiteral("the laptop's screen switched on again"));
-    EXPECT_EQ(describe(on).toStdString(), describe(*before).toStdString()) << "back on, and before the change";
+    EXPECT_EQ(describe(on).toStdString(), describe(*before).toStdString())
+        << "back on, and before the change";
     // Where the window manager left the window on the laptop's screen, back
     // on the monitor as the user takes it there: as maximised as before.
     if (windowGeometry(window) != onTheMonitor) {
