@@ -96,10 +96,11 @@ void X11Workspace::readEvents()
             continue;
         }
         // A window that did not show its program yet: what could make it
-        // show it is read again.
+        // show it is read again. It stays followed until the reading finds
+        // that it shows its program.
         const bool telling = p->atom == XCB_ATOM_WM_NAME || p->atom == a.netWmName || p->atom == a.netWmState
             || p->atom == XCB_ATOM_WM_TRANSIENT_FOR || p->atom == a.netWmPid || p->atom == a.netWmWindowType;
-        if (telling && m_pending.erase(p->window) > 0) {
+        if (telling && m_pending.contains(p->window)) {
             m_windowFacts.erase(p->window);
             clientsChanged = true;
         }
@@ -231,13 +232,12 @@ std::optional<std::vector<RunningApplication>> X11Workspace::listedApplications(
         const ServerWindow* w = factsOf(id);
         if (!w)
             continue; // vanished while being read
-        if (showsApplication(*w, ownPid, factsOf)) {
+        const bool showing = showsApplication(*w, ownPid, factsOf);
+        if (showing)
             shows.insert(id);
-            if (m_pending.erase(id) > 0)
-                watchForShowing(id, false);
-        } else if (mayShowApplication(*w, ownPid) && m_pending.insert(id).second) {
-            watchForShowing(id, true);
-        }
+        const bool follow = !showing && mayShowApplication(*w, ownPid);
+        if (follow ? m_pending.insert(id).second : m_pending.erase(id) > 0)
+            watchForShowing(id, follow);
     }
     auto windowsOfPid = [&](qint32 pid) {
         std::vector<WindowIdentityFacts> windows;
