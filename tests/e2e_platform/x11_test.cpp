@@ -42,6 +42,15 @@ std::optional<QString> titleOf(const AXElement& e)
     return std::get<QString>(value);
 }
 
+// The application of process `pid` as `workspace` lists it now.
+std::optional<platform::RunningApplication> runningAs(platform::Workspace& workspace, qint64 pid)
+{
+    for (const auto& a : workspace.runningApplications())
+        if (a.processIdentifier == pid)
+            return a;
+    return std::nullopt;
+}
+
 // Counts one notification about one window; armed once made.
 struct Counted {
     Counted(const AXElement& e, const char* name)
@@ -276,12 +285,7 @@ TEST(X11Workspace, AWindowWhoseClassChangesRenamesItsApplication)
     const auto c = clients.xterm(QStringLiteral("suite loading"), QStringLiteral("40x5+50+50"),
         { "-name", "soffice", "-class", "Soffice" });
     ASSERT_FALSE(c.id.isEmpty());
-    const auto named = [&]() -> std::optional<platform::RunningApplication> {
-        for (const auto& a : own->workspace().runningApplications())
-            if (a.processIdentifier == c.pid)
-                return a;
-        return std::nullopt;
-    };
+    const auto named = [&] { return runningAs(own->workspace(), c.pid); };
     ASSERT_TRUE(named());
     EXPECT_EQ(named()->localizedName, "Soffice");
     EXPECT_FALSE(named()->bundleIdentifier);
@@ -316,12 +320,7 @@ TEST(X11Workspace, AnEntryWrittenEditedAndRemovedWhileItRunsRenamesItsApplicatio
     const auto c = clients.xterm(QStringLiteral("entry of mine"), QStringLiteral("40x5+50+50"),
         { "-name", "mine", "-class", "MineClass" });
     ASSERT_FALSE(c.id.isEmpty());
-    const auto named = [&]() -> std::optional<platform::RunningApplication> {
-        for (const auto& a : own->workspace().runningApplications())
-            if (a.processIdentifier == c.pid)
-                return a;
-        return std::nullopt;
-    };
+    const auto named = [&] { return runningAs(own->workspace(), c.pid); };
     ASSERT_TRUE(named());
     EXPECT_EQ(named()->localizedName, "MineClass");
     const auto write = [&](const QByteArray& name) {
