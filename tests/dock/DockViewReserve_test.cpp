@@ -69,12 +69,23 @@ struct PlacedBar {
 
 using DockViewReserve = StateTest;
 
+// Installs `services` with the test's bar as the main dock's, both undone
+// when the returned guard goes.
+[[nodiscard]] auto installForTheBar(platform::Services services)
+{
+    mainDockScreenID() = kReserveScreen;
+    platform::install(std::move(services));
+    return qScopeGuard([] {
+        platform::uninstall();
+        mainDockScreenID().clear();
+    });
+}
+
 // The bar keeps its own window's reserve, sends none once leaving, and the
 // next bar's reserve goes to the leaving window just before the next one
 // sets it: the work area shifts in one step, never both edges at once.
 TEST_F(DockViewReserve, ABarReservesForItsOwnWindowAndItsSuccessorsReserveIsHandedOverFirst)
 {
-    mainDockScreenID() = kReserveScreen;
     addRunningApp(state, 30, 2, 10);
     platform::fake::FakePlatform fake;
     // Each reserve as the bars sent it: to a window, or (none) handed over.
@@ -84,11 +95,7 @@ TEST_F(DockViewReserve, ABarReservesForItsOwnWindowAndItsSuccessorsReserveIsHand
     services.dockWindowHints.reserveEdge = [&sent](QWindow* window, const std::optional<ReservedEdge>& edge) {
         sent.emplace_back(window, edge);
     };
-    platform::install(std::move(services));
-    const auto cleanUp = qScopeGuard([] {
-        platform::uninstall();
-        mainDockScreenID().clear();
-    });
+    const auto cleanUp = installForTheBar(std::move(services));
     ASSERT_TRUE(PersistenceController::hasShared() || !PersistenceController::openShared().has_value());
     using Side = ReservedEdge::Side;
     for (const auto& [placed, setting, settingSide] : { std::tuple("bottom", "left", Side::left),
@@ -130,7 +137,6 @@ TEST_F(DockViewReserve, ABarReservesForItsOwnWindowAndItsSuccessorsReserveIsHand
 // and its reserve as they are by then.
 TEST_F(DockViewReserve, ABarStandingAsideShowsNothingAndKeepsItsReserve)
 {
-    mainDockScreenID() = kReserveScreen;
     addRunningApp(state, 30, 2, 10);
     platform::fake::FakePlatform fake;
     std::vector<std::pair<QRegion, QRegion>> shapes; // input, shown
@@ -145,11 +151,7 @@ TEST_F(DockViewReserve, ABarStandingAsideShowsNothingAndKeepsItsReserve)
           };
     services.dockWindowHints.reserveEdge
         = [&reserves](QWindow*, const std::optional<ReservedEdge>& edge) { reserves.push_back(edge); };
-    platform::install(std::move(services));
-    const auto cleanUp = qScopeGuard([] {
-        platform::uninstall();
-        mainDockScreenID().clear();
-    });
+    const auto cleanUp = installForTheBar(std::move(services));
     state.settings.setMainDockPosition(QStringLiteral("bottom"));
     PlacedBar bar(state, QStringLiteral("bottom"));
     ASSERT_TRUE(!shapes.empty() && !shapes.back().first.isEmpty() && !reserves.empty() && reserves.back());
@@ -193,15 +195,12 @@ TEST_F(DockViewReserve, ABarStandingAsideShowsNothingAndKeepsItsReserve)
     EXPECT_FALSE(reserves.back());
 }
 
-} // namespace
-
 // A Wayland compositor shows an Xwayland window's whole picture, shape or
 // not, and nothing drawn reaches it outside the shape: hidden by Auto Hide,
 // the bar's pixels are painted clear before the shape gives them up, or the
 // hidden bar's buttons stayed on screen.
 TEST_F(DockViewReserve, AutoHiddenTheBarIsPaintedClearBeforeItsShapeEmpties)
 {
-    mainDockScreenID() = kReserveScreen;
     addRunningApp(state, 30, 2, 10);
     platform::fake::FakePlatform fake;
     std::vector<QRegion> shown;
@@ -213,11 +212,7 @@ TEST_F(DockViewReserve, AutoHiddenTheBarIsPaintedClearBeforeItsShapeEmpties)
         paintsAtShape.push_back(count.paints);
     };
     services.dockWindowHints.translucencyAvailable = [] { return true; };
-    platform::install(std::move(services));
-    const auto cleanUp = qScopeGuard([] {
-        platform::uninstall();
-        mainDockScreenID().clear();
-    });
+    const auto cleanUp = installForTheBar(std::move(services));
     state.settings.setMainDockPosition(QStringLiteral("bottom"));
     PlacedBar bar(state, QStringLiteral("bottom"));
     ASSERT_TRUE(!shown.empty() && !shown.back().isEmpty());
@@ -231,3 +226,5 @@ TEST_F(DockViewReserve, AutoHiddenTheBarIsPaintedClearBeforeItsShapeEmpties)
     ASSERT_TRUE(shown.back().isEmpty());
     EXPECT_GT(paintsAtShape.back(), paints);
 }
+
+} // namespace

@@ -34,6 +34,18 @@ std::optional<LoggedBarItem> buttonOf(const DockRun& run, const QString& window)
     return item;
 }
 
+// The window manager's stacking order as xprop prints it, lowest first.
+QString stackingList()
+{
+    return runTool(QStringLiteral("xprop"), { "-root", "_NET_CLIENT_LIST_STACKING" });
+}
+
+// Where window `id` (decimal) stands in `stacking`; -1 where it is absent.
+qsizetype placeIn(const QString& stacking, const QString& id)
+{
+    return stacking.indexOf(QStringLiteral("0x") + QString::number(id.toULongLong(), 16));
+}
+
 } // namespace
 
 TEST(BarButtons, AClickBringsTheWindowForwardAndASecondOneMinimisesIt)
@@ -124,11 +136,9 @@ TEST(BarButtons, AModalDialogIsPartOfItsWindowsButtonAndComesForwardFocusedWithI
     ASSERT_TRUE(button);
     click(button->rect.center());
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == saveAs; })) << run.log().toStdString();
-    const QString stacking = runTool(QStringLiteral("xprop"), { "-root", "_NET_CLIENT_LIST_STACKING" });
-    const auto hex
-        = [](const QString& id) { return QStringLiteral("0x") + QString::number(id.toULongLong(), 16); };
-    EXPECT_GT(stacking.indexOf(hex(saveAs)), stacking.indexOf(hex(editor.id))) << stacking.toStdString();
-    EXPECT_GT(stacking.indexOf(hex(editor.id)), stacking.indexOf(hex(other.id))) << stacking.toStdString();
+    const QString stacking = stackingList();
+    EXPECT_GT(placeIn(stacking, saveAs), placeIn(stacking, editor.id)) << stacking.toStdString();
+    EXPECT_GT(placeIn(stacking, editor.id), placeIn(stacking, other.id)) << stacking.toStdString();
 
     // Opened while the bar runs, it gets no button either: a window opened
     // after it has its button, the dialog none.
@@ -288,11 +298,9 @@ TEST(BarButtons, AModalDialogOfAnotherProcessIsPartOfTheWindowItIsOver)
     ASSERT_TRUE(browserButton);
     click(browserButton->rect.center());
     EXPECT_TRUE(waitUntil([&] { return activeWindow() == portal.id; })) << run.log().toStdString();
-    const QString stacking = runTool(QStringLiteral("xprop"), { "-root", "_NET_CLIENT_LIST_STACKING" });
-    const auto hex
-        = [](const QString& id) { return QStringLiteral("0x") + QString::number(id.toULongLong(), 16); };
-    EXPECT_GT(stacking.indexOf(hex(portal.id)), stacking.indexOf(hex(browser.id))) << stacking.toStdString();
-    EXPECT_GT(stacking.indexOf(hex(browser.id)), stacking.indexOf(hex(other.id))) << stacking.toStdString();
+    const QString stacking = stackingList();
+    EXPECT_GT(placeIn(stacking, portal.id), placeIn(stacking, browser.id)) << stacking.toStdString();
+    EXPECT_GT(placeIn(stacking, browser.id), placeIn(stacking, other.id)) << stacking.toStdString();
 
     // Again: the window is not minimised from under its dialog.
     const qsizetype clicksBefore = run.log().count(QLatin1String("window button clicked"));

@@ -33,6 +33,22 @@ std::optional<LoggedBarItem> barItemOf(const DockRun& run, const QString& window
     return found;
 }
 
+// The pins in the program's store as it has them now; none while it cannot
+// be read.
+std::vector<Record> storedPins(const DockRun& run)
+{
+    QString error;
+    const auto store = PersistenceController::open(run.storePath(), &error);
+    return store ? store->fetchAll(Entity::PinnedApps) : std::vector<Record> {};
+}
+
+// Whether `colour` is `wanted`, give or take 23 in each channel.
+bool looksLike(const QColor& colour, const QColor& wanted)
+{
+    return std::abs(colour.red() - wanted.red()) < 24 && std::abs(colour.green() - wanted.green()) < 24
+        && std::abs(colour.blue() - wanted.blue()) < 24;
+}
+
 // Opens a window button's menu and picks `entry`.
 bool pickFromWindowMenu(const DockRun& run, const QRect& button, const QString& entry)
 {
@@ -287,11 +303,8 @@ TEST(RealUse, AProgramsOwnIconShowsAndItsPinStartsItAgain)
     ASSERT_GT(run.start(), 0);
     const auto button = barItemOf(run, own.id);
     ASSERT_TRUE(button) << run.log().toStdString();
-    const auto isGreen = [](const QColor& c) {
-        return std::abs(c.red() - 0x20) < 24 && std::abs(c.green() - 0xC0) < 24
-            && std::abs(c.blue() - 0x40) < 24;
-    };
-    EXPECT_TRUE(waitUntil([&] { return isGreen(pixelAt(button->rect.center())); }))
+    const QColor green(0x20, 0xC0, 0x40);
+    EXPECT_TRUE(waitUntil([&] { return looksLike(pixelAt(button->rect.center()), green); }))
         << "the button does not show the window's own icon: "
         << pixelAt(button->rect.center()).name().toStdString();
 
@@ -299,14 +312,12 @@ TEST(RealUse, AProgramsOwnIconShowsAndItsPinStartsItAgain)
         << run.log().toStdString();
     std::optional<QString> iconFile;
     ASSERT_TRUE(waitUntil([&] {
-        QString error;
-        const auto store = PersistenceController::open(run.storePath(), &error);
-        for (const Record& record : store ? store->fetchAll(Entity::PinnedApps) : std::vector<Record> {})
+        for (const Record& record : storedPins(run))
             iconFile = record.text(QStringLiteral("appIcon"));
         return iconFile.has_value();
     })) << run.log().toStdString();
     const QImage pinnedIcon(QUrl::fromPercentEncoding(iconFile->toUtf8()));
-    EXPECT_TRUE(isGreen(pinnedIcon.pixelColor(pinnedIcon.rect().center())))
+    EXPECT_TRUE(looksLike(pinnedIcon.pixelColor(pinnedIcon.rect().center()), green))
         << "the pin stored another picture than the program's own";
 
     ASSERT_TRUE(pickFromWindowMenu(run, button->rect, QStringLiteral("Quit"))) << run.log().toStdString();
@@ -337,9 +348,10 @@ TEST(RealUse, ASuiteStartedWhileTheBarRunsIsItsShownWindowsEntry)
     QTemporaryDir dir;
     const QString clientLog = dir.filePath(QStringLiteral("suite.log"));
     const QString iconFile = dir.filePath(QStringLiteral("sheet.png"));
-    QImage orange(64, 64, QImage::Format_ARGB32);
-    orange.fill(QColor(0xF0, 0x80, 0x10));
-    ASSERT_TRUE(orange.save(iconFile));
+    const QColor orange(0xF0, 0x80, 0x10);
+    QImage icon(64, 64, QImage::Format_ARGB32);
+    icon.fill(orange);
+    ASSERT_TRUE(icon.save(iconFile));
     DockRun run;
     QDir().mkpath(run.dataHome() + QStringLiteral("/applications"));
     QFile entry(run.dataHome() + QStringLiteral("/applications/suite-sheet.desktop"));
@@ -361,10 +373,7 @@ TEST(RealUse, ASuiteStartedWhileTheBarRunsIsItsShownWindowsEntry)
     ASSERT_TRUE(button) << "no button for the shown window\n" << run.log().toStdString();
     for (const LoggedBarItem& item : loggedBar(run.log()))
         EXPECT_FALSE(item.pid == suite.pid && item.window != suite.id) << "a button for no shown window";
-    const auto isOrange = [](const QColor& c) {
-        return std::abs(c.red() - 0xF0) < 24 && std::abs(c.green() - 0x80) < 24 && std::abs(c.blue() - 0x10) < 24;
-    };
-    EXPECT_TRUE(waitUntil([&] { return isOrange(pixelAt(button->rect.center())); }))
+    EXPECT_TRUE(waitUntil([&] { return looksLike(pixelAt(button->rect.center()), orange); }))
         << "not drawn from the entry: " << pixelAt(button->rect.center()).name().toStdString();
 
     const auto hidden = [&] {
@@ -378,9 +387,7 @@ TEST(RealUse, ASuiteStartedWhileTheBarRunsIsItsShownWindowsEntry)
     ASSERT_TRUE(pickFromWindowMenu(run, button->rect, QStringLiteral("Keep in Dock"))) << run.log().toStdString();
     std::optional<QString> pinnedEntry, pinnedName;
     EXPECT_TRUE(waitUntil([&] {
-        QString error;
-        const auto store = PersistenceController::open(run.storePath(), &error);
-        for (const Record& record : store ? store->fetchAll(Entity::PinnedApps) : std::vector<Record> {}) {
+        for (const Record& record : storedPins(run)) {
             pinnedEntry = record.text(QStringLiteral("bundleIdentifier"));
             pinnedName = record.text(QStringLiteral("appName"));
         }
