@@ -126,15 +126,10 @@ TEST(AutoHide, AStoppedProgramHoldsNeitherThePointerNorAClick)
     const QRect probeAt = windowGeometry(probe.id);
     ASSERT_FALSE(probeAt.isEmpty());
     const QPoint onProbe = probeAt.center();
-    // Where the pointer stands, as "x,y".
-    const auto pointerAt = [] {
-        const QString here = xdotool({ "getmouselocation", "--shell" });
-        return QStringLiteral("%1,%2")
-            .arg(here.section(QStringLiteral("X="), 1).section(u'\n', 0, 0),
-                here.section(QStringLiteral("Y="), 1).section(u'\n', 0, 0))
-            .toStdString();
+    // A place as "x,y".
+    const auto text = [](std::optional<QPoint> p) {
+        return p ? QStringLiteral("%1,%2").arg(p->x()).arg(p->y()).toStdString() : std::string("unknown");
     };
-    const auto text = [](QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()).toStdString(); };
     const auto stopped
         = [pid] { return readText(QStringLiteral("/proc/%1/stat").arg(pid)).contains(QLatin1String(") T ")); };
 
@@ -150,12 +145,12 @@ TEST(AutoHide, AStoppedProgramHoldsNeitherThePointerNorAClick)
         // Down onto the last row as a hand moves it, along it, and away.
         fakeMoves({ QPoint(700, 1000), QPoint(700, 1079), QPoint(1200, 1079), QPoint(1200, 900) },
             std::chrono::milliseconds(10));
-        EXPECT_EQ(pointerAt(), text(QPoint(1200, 900))) << "the pointer was held on its way";
+        EXPECT_EQ(text(pointerPosition()), text(QPoint(1200, 900))) << "the pointer was held on its way";
         const int before = probe.presses();
         QElapsedTimer sinceClick;
         sinceClick.start();
         fakeClick(onProbe);
-        EXPECT_EQ(pointerAt(), text(onProbe));
+        EXPECT_EQ(text(pointerPosition()), text(onProbe));
         EXPECT_TRUE(waitUntil([&] { return probe.presses() > before; }, std::chrono::seconds(1)))
             << "the window elsewhere got no press while the program was stopped";
         std::cout << "a click while the program was stopped reached the window in " << sinceClick.elapsed()
