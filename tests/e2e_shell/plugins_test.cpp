@@ -7,7 +7,6 @@
 
 
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <xcb/xcb.h>
