@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -135,10 +134,7 @@ TEST(AutoHide, AStoppedProgramHoldsNeitherThePointerNorAClick)
 
     ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
     // Going on again whatever fails below.
-    struct GoesOn {
-        qint64 pid;
-        ~GoesOn() { ::kill(pid_t(pid), SIGCONT); }
-    } goesOn { pid };
+    const auto goesOn = qScopeGuard([pid] { ::kill(pid_t(pid), SIGCONT); });
     ASSERT_TRUE(waitUntil(stopped));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
