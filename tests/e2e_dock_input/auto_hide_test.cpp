@@ -172,11 +172,8 @@ TEST(AutoHide, AStoppedProgramHoldsNeitherThePointerNorAClick)
 // both have ended, and the first program follows the second's change.
 TEST(AutoHide, TwoProgramsOfOneUserOnTwoDisplaysEachKeepTheirScreens)
 {
-    const QByteArray firstDisplay = qgetenv("DISPLAY");
-    std::unique_ptr<XvfbSession> second = XvfbSession::start();
-    const auto backToTheFirst = qScopeGuard([&] { qputenv("DISPLAY", firstDisplay); });
+    std::unique_ptr<XvfbSession> second = XvfbSession::startBeside();
     ASSERT_TRUE(second) << XvfbSession::lastError().toStdString();
-    qputenv("DISPLAY", firstDisplay);
     // Its monitor tells an EDID of its own, as a second seat's or a remote
     // session's does: its screen has a key of its own.
     QByteArray edid = QByteArray::fromHex("00ffffffffffff003c29010001000000011f0103");
@@ -209,9 +206,10 @@ TEST(AutoHide, TwoProgramsOfOneUserOnTwoDisplaysEachKeepTheirScreens)
     };
     turnOnAutoHide(here);
     const qsizetype mark = here.log().size();
-    qputenv("DISPLAY", second->display().toLocal8Bit());
-    turnOnAutoHide(there);
-    qputenv("DISPLAY", firstDisplay);
+    {
+        const OnDisplay onTheSecond(second->display());
+        turnOnAutoHide(there);
+    }
     EXPECT_TRUE(waitUntil(
         [&] {
             return here.log().mid(mark).contains(QLatin1String("settings were changed by another program"));
