@@ -854,7 +854,9 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
         runTool(
             QStringLiteral("wmctrl"), { "-r", "MAXIMISED", "-b", "remove,maximized_vert,maximized_horz" });
         xdotool({ "windowmove", window, QString::number(at.x()), QString::number(at.y()) });
-        waitUntil([&] { return windowGeometry(window).topLeft() != QPoint(0, 0); });
+        // On the screen of `at` (the laptop's ends at 1400) before it is
+        // maximised, so that the window manager maximises it there.
+        waitUntil([&] { return (windowGeometry(window).left() >= 1400) == (at.x() >= 1400); });
         runTool(QStringLiteral("wmctrl"), { "-r", "MAXIMISED", "-b", "add,maximized_vert,maximized_horz" });
         QRect maximised;
         waitUntil([&] {
