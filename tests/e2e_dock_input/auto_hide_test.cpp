@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -126,36 +125,28 @@ TEST(AutoHide, AStoppedProgramHoldsNeitherThePointerNorAClick)
     const QRect probeAt = windowGeometry(probe.id);
     ASSERT_FALSE(probeAt.isEmpty());
     const QPoint onProbe = probeAt.center();
-    // Where the pointer stands, as "x,y".
-    const auto pointerAt = [] {
-        const QString here = xdotool({ "getmouselocation", "--shell" });
-        return QStringLiteral("%1,%2")
-            .arg(here.section(QStringLiteral("X="), 1).section(u'\n', 0, 0),
-                here.section(QStringLiteral("Y="), 1).section(u'\n', 0, 0))
-            .toStdString();
+    // A place as "x,y".
+    const auto text = [](std::optional<QPoint> p) {
+        return p ? QStringLiteral("%1,%2").arg(p->x()).arg(p->y()).toStdString() : std::string("unknown");
     };
-    const auto text = [](QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()).toStdString(); };
     const auto stopped
         = [pid] { return readText(QStringLiteral("/proc/%1/stat").arg(pid)).contains(QLatin1String(") T ")); };
 
     ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
     // Going on again whatever fails below.
-    struct GoesOn {
-        qint64 pid;
-        ~GoesOn() { ::kill(pid_t(pid), SIGCONT); }
-    } goesOn { pid };
+    const auto goesOn = qScopeGuard([pid] { ::kill(pid_t(pid), SIGCONT); });
     ASSERT_TRUE(waitUntil(stopped));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         // Down onto the last row as a hand moves it, along it, and away.
         fakeMoves({ QPoint(700, 1000), QPoint(700, 1079), QPoint(1200, 1079), QPoint(1200, 900) },
             std::chrono::milliseconds(10));
-        EXPECT_EQ(pointerAt(), text(QPoint(1200, 900))) << "the pointer was held on its way";
+        EXPECT_EQ(text(pointerPosition()), text(QPoint(1200, 900))) << "the pointer was held on its way";
         const int before = probe.presses();
         QElapsedTimer sinceClick;
         sinceClick.start();
         fakeClick(onProbe);
-        EXPECT_EQ(pointerAt(), text(onProbe));
+        EXPECT_EQ(text(pointerPosition()), text(onProbe));
         EXPECT_TRUE(waitUntil([&] { return probe.presses() > before; }, std::chrono::seconds(1)))
             << "the window elsewhere got no press while the program was stopped";
         std::cout << "a click while the program was stopped reached the window in " << sinceClick.elapsed()
@@ -181,11 +172,8 @@ TEST(AutoHide, AStoppedProgramHoldsNeitherThePointerNorAClick)
 // both have ended, and the first program follows the second's change.
 TEST(AutoHide, TwoProgramsOfOneUserOnTwoDisplaysEachKeepTheirScreens)
 {
-    const QByteArray firstDisplay = qgetenv("DISPLAY");
-    std::unique_ptr<XvfbSession> second = XvfbSession::start();
-    const auto backToTheFirst = qScopeGuard([&] { qputenv("DISPLAY", firstDisplay); });
+    std::unique_ptr<XvfbSession> second = XvfbSession::startBeside();
     ASSERT_TRUE(second) << XvfbSession::lastError().toStdString();
-    qputenv("DISPLAY", firstDisplay);
     // Its monitor tells an EDID of its own, as a second seat's or a remote
     // session's does: its screen has a key of its own.
     QByteArray edid = QByteArray::fromHex("00ffffffffffff003c29010001000000011f0103");
@@ -218,9 +206,10 @@ TEST(AutoHide, TwoProgramsOfOneUserOnTwoDisplaysEachKeepTheirScreens)
     };
     turnOnAutoHide(here);
     const qsizetype mark = here.log().size();
-    qputenv("DISPLAY", second->display().toLocal8Bit());
-    turnOnAutoHide(there);
-    qputenv("DISPLAY", firstDisplay);
+    {
+        const OnDisplay onTheSecond(second->display());
+        turnOnAutoHide(there);
+    }
     EXPECT_TRUE(waitUntil(
         [&] {
             return here.log().mid(mark).contains(QLatin1String("settings were changed by another program"));

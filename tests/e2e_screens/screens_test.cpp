@@ -854,7 +854,9 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
         runTool(
             QStringLiteral("wmctrl"), { "-r", "MAXIMISED", "-b", "remove,maximized_vert,maximized_horz" });
         xdotool({ "windowmove", window, QString::number(at.x()), QString::number(at.y()) });
-        waitUntil([&] { return windowGeometry(window).topLeft() != QPoint(0, 0); });
+        // On the screen of `at` (the laptop's ends at 1400) before it is
+        // maximised, so that the window manager maximises it there.
+        waitUntil([&] { return (windowGeometry(window).left() >= 1400) == (at.x() >= 1400); });
         runTool(QStringLiteral("wmctrl"), { "-r", "MAXIMISED", "-b", "add,maximized_vert,maximized_horz" });
         QRect maximised;
         waitUntil([&] {
@@ -887,38 +889,42 @@ TEST_P(OwnScreenSwitched, EveryScreenHasItsWholeBarWithinASecondAndTheMonitorsWi
         QStringList faults, early;
         std::vector<std::pair<qint64, std::vector<StandingBar>>> readings;
         std::optional<qint64> settled;
-        while (clock.elapsed() < 20000 && (!settled || clock.elapsed() < *settled + 1000)) {
-            QThread::msleep(100);
-            const qint64 at = clock.elapsed();
-            const std::vector<StandingBar> bars = standingBars();
-            const std::map<QString, QRect> shown = monitorsShown();
-            const QRect maximised = windowGeometry(window);
-            if (at < 1000) {
-                // The window manager hears of the new screens as the bar
-                // does, and can fit the window to the bars' old reserves
-                // for the moment until their new ones reach it: told, not
-                // counted.
-                if (early.isEmpty() || !early.back().endsWith(text(maximised)))
-                    early << QStringLiteral("%1 ms: %2").arg(at).arg(text(maximised));
-                continue;
-            }
-            readings.emplace_back(at, bars);
-            if (const QStringList without = screensWithoutAWholeBar(bars, shown); !without.isEmpty())
-                faults << QStringLiteral("%1 ms: no whole bar on %2: %3")
-                              .arg(at)
-                              .arg(without.join(QStringLiteral(", ")), describe(bars));
-            // On the monitor wherever it stands, or where the window
-            // manager took it to the laptop's screen, as maximised there.
-            const QRect monitor
-                = shown.count(QStringLiteral("DUMMY1")) ? shown.at(QStringLiteral("DUMMY1")) : QRect();
-            if (maximised != onTheMonitor.translated(monitor.topLeft() - QPoint(1400, 0))
-                && maximised != onTheLaptop)
-                faults << QStringLiteral("%1 ms: the window at %2").arg(at).arg(text(maximised));
-            // The look at the burst's end: the bars stood on the screens
-            // by then, and it rebuilds nothing.
-            if (!settled && run.log().mid(from).contains(QLatin1String("nothing is rebuilt")))
-                settled = at;
-        }
+        waitUntil(
+            [&] {
+                if (settled && clock.elapsed() >= *settled + 1000)
+                    return true;
+                const qint64 at = clock.elapsed();
+                const std::vector<StandingBar> bars = standingBars();
+                const std::map<QString, QRect> shown = monitorsShown();
+                const QRect maximised = windowGeometry(window);
+                if (at < 1000) {
+                    // The window manager hears of the new screens as the bar
+                    // does, and can fit the window to the bars' old reserves
+                    // for the moment until their new ones reach it: told, not
+                    // counted.
+                    if (early.isEmpty() || !early.back().endsWith(text(maximised)))
+                        early << QStringLiteral("%1 ms: %2").arg(at).arg(text(maximised));
+                    return false;
+                }
+                readings.emplace_back(at, bars);
+                if (const QStringList without = screensWithoutAWholeBar(bars, shown); !without.isEmpty())
+                    faults << QStringLiteral("%1 ms: no whole bar on %2: %3")
+                                  .arg(at)
+                                  .arg(without.join(QStringLiteral(", ")), describe(bars));
+                // On the monitor wherever it stands, or where the window
+                // manager took it to the laptop's screen, as maximised there.
+                const QRect monitor
+                    = shown.count(QStringLiteral("DUMMY1")) ? shown.at(QStringLiteral("DUMMY1")) : QRect();
+                if (maximised != onTheMonitor.translated(monitor.topLeft() - QPoint(1400, 0))
+                    && maximised != onTheLaptop)
+                    faults << QStringLiteral("%1 ms: the window at %2").arg(at).arg(text(maximised));
+                // The look at the burst's end: the bars stood on the screens
+                // by then, and it rebuilds nothing.
+                if (!settled && run.log().mid(from).contains(QLatin1String("nothing is rebuilt")))
+                    settled = at;
+                return false;
+            },
+            std::chrono::seconds(20), std::chrono::milliseconds(100));
         std::cout
             << name.toStdString() << ": " << readings.size() << " readings from 1 s to "
             << (settled ? QString::number(*settled + 1000) : QStringLiteral("never settled")).toStdString()

@@ -7,8 +7,6 @@
 
 
 #include <QFile>
-#include <QFileInfo>
-#include <QScopeGuard>
 
 #include <xcb/xcb.h>
 
@@ -247,11 +245,8 @@ TEST(PluginsPage, ThePinBoxWaitsForInstallAndTheSettingsFileStaysPrivate)
 // second display's copies either.
 TEST(PluginsPage, RemovedOnOneDisplayTheClipboardHistoryKeepsNothingOnTheOther)
 {
-    const QByteArray firstDisplay = qgetenv("DISPLAY");
-    std::unique_ptr<XvfbSession> second = XvfbSession::start();
-    const auto backToTheFirst = qScopeGuard([&] { qputenv("DISPLAY", firstDisplay); });
+    std::unique_ptr<XvfbSession> second = XvfbSession::startBeside();
     ASSERT_TRUE(second) << XvfbSession::lastError().toStdString();
-    qputenv("DISPLAY", firstDisplay);
 
     DockRun here;
     Clients clients;
@@ -268,27 +263,27 @@ TEST(PluginsPage, RemovedOnOneDisplayTheClipboardHistoryKeepsNothingOnTheOther)
     ASSERT_TRUE(waitUntil([&] { return there.log().contains(QLatin1String("main button at")); }))
         << there.log().toStdString();
 
-    qputenv("DISPLAY", second->display().toLocal8Bit());
     Clients secondClients;
-    const QString source = secondClients.xterm(QStringLiteral("second display copy source")).id;
-    ASSERT_FALSE(source.isEmpty());
+    QString source;
     std::unique_ptr<QProcess> owner;
-    copy(source, "kept on the second display", owner);
-    ASSERT_TRUE(waitUntil([&] {
-        return storedClipboardTexts(here.storePath()) == QStringList { "kept on the second display" };
-    })) << there.log().toStdString();
+    {
+        const OnDisplay onTheSecond(second->display());
+        source = secondClients.xterm(QStringLiteral("second display copy source")).id;
+        ASSERT_FALSE(source.isEmpty());
+        copy(source, "kept on the second display", owner);
+        ASSERT_TRUE(waitUntil([&] {
+            return storedClipboardTexts(here.storePath()) == QStringList { "kept on the second display" };
+        })) << there.log().toStdString();
+    }
 
-    qputenv("DISPLAY", firstDisplay);
     ASSERT_TRUE(pressInstallButton(here, tab, QStringLiteral("Remove"), QStringLiteral("Install")))
         << here.log().toStdString();
 
-    qputenv("DISPLAY", second->display().toLocal8Bit());
+    const OnDisplay onTheSecond(second->display());
     const qsizetype mark = there.log().size();
     copy(source, "made on the second display after the removal", owner);
     EXPECT_TRUE(waitUntil([&] {
         return there.log().mid(mark).contains(QLatin1String("the clipboard history is not installed"));
     })) << there.log().mid(mark).toStdString();
     EXPECT_EQ(storedClipboardTexts(here.storePath()), QStringList { "kept on the second display" });
-    owner.reset();
-    qputenv("DISPLAY", firstDisplay);
 }

@@ -289,16 +289,21 @@ public:
     static QColor colour() { return QColor(0x30, 0x60, 0xa0); }
 };
 
+// Where the pointer stands on the root; nothing when xdotool did not say.
+inline std::optional<QPoint> pointerPosition()
+{
+    static const QRegularExpression place(
+        QStringLiteral("^X=(\\d+)\nY=(\\d+)$"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = place.match(xdotool({ "getmouselocation", "--shell" }));
+    return m.hasMatch() ? std::optional(QPoint(m.captured(1).toInt(), m.captured(2).toInt())) : std::nullopt;
+}
+
 // The pointer moved to `to` as a device moves it (XTest), which programs
 // that read the devices' raw motion hear too; once it stands there, unless
 // a grab holds it.
 inline void movePointer(QPoint to)
 {
-    const auto there = [to] {
-        const QString here = xdotool({ "getmouselocation", "--shell" });
-        return here.contains(QStringLiteral("X=%1\n").arg(to.x()))
-            && here.contains(QStringLiteral("Y=%1\n").arg(to.y()));
-    };
+    const auto there = [to] { return pointerPosition() == to; };
     if (there())
         return;
     fakeMoves({ to });

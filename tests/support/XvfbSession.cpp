@@ -250,6 +250,12 @@ std::unique_ptr<XvfbSession> XvfbSession::start(Outputs outputs, WindowManager m
     return startWith(outputs, WindowManagerKeys::stock, manager);
 }
 
+std::unique_ptr<XvfbSession> XvfbSession::startBeside()
+{
+    const OnDisplay stays(qEnvironmentVariable("DISPLAY"));
+    return start();
+}
+
 std::unique_ptr<XvfbSession> XvfbSession::startWith(
     Outputs outputs, WindowManagerKeys keys, WindowManager manager)
 {
@@ -412,6 +418,17 @@ bool XvfbSession::giveOutputsEdid(const QByteArray& edid) const
 QString XvfbSession::lastError()
 {
     return g_lastError;
+}
+
+OnDisplay::OnDisplay(const QString& display)
+    : m_before(qgetenv("DISPLAY"))
+{
+    qputenv("DISPLAY", display.toLocal8Bit());
+}
+
+OnDisplay::~OnDisplay()
+{
+    qputenv("DISPLAY", m_before);
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,

@@ -69,6 +69,9 @@ public:
     static std::unique_ptr<XvfbSession> start(WindowManager manager);
     // `outputs` with `manager` in its stock set-up.
     static std::unique_ptr<XvfbSession> start(Outputs outputs, WindowManager manager);
+    // One screen with openbox beside the display this process uses, which
+    // stays its DISPLAY: for the same user's program on a second display.
+    static std::unique_ptr<XvfbSession> startBeside();
     static QString lastError();
     // Whether start(two) can work here at all: root and the dummy driver.
     static bool canStartTwoOutputs(QString* why);
@@ -91,6 +94,20 @@ private:
     QString m_wmHome;
     QString m_serverLog;
     QString m_wmConfig;
+};
+
+// DISPLAY names `display` for this process (the tools it runs, the clients
+// it starts) while the object lives; the one before comes back after it,
+// whatever way a test ends.
+class OnDisplay final {
+public:
+    explicit OnDisplay(const QString& display);
+    ~OnDisplay();
+    OnDisplay(const OnDisplay&) = delete;
+    OnDisplay& operator=(const OnDisplay&) = delete;
+
+private:
+    QByteArray m_before;
 };
 
 // Polls `condition` (processing Qt events in between) until it holds or

@@ -95,36 +95,49 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     return a;
 }
 
+// What a window has beyond its title, place and class.
+struct WindowOptions {
+    bool withIcon = false;
+    bool keys = false; // hears key presses
+    bool late = false; // no background: it paints itself at each Expose
+    bool map = true;
+    xcb_window_t leader = 0; // WM_CLIENT_LEADER
+    std::string instanceName {}; // WM_CLASS's instance; the class's own when empty
+    bool unmanaged = false; // override-redirect: no window manager, no frame
+};
+
 struct Client {
     xcb_connection_t* c = nullptr;
     xcb_screen_t* screen = nullptr;
     xcb_atom_t protocols = 0, deleteWindow = 0, netName = 0, utf8 = 0, netPid = 0, netIcon = 0,
                clientLeader = 0;
 
-    xcb_window_t open(const std::string& title, int x, int y, const std::string& className, bool withIcon,
-        bool keys = false, bool late = false, bool map = true, xcb_window_t leader = 0,
-        const std::string& instanceName = {}, bool unmanaged = false)
+    xcb_window_t open(const std::string& title, int x, int y, const std::string& className,
+        const WindowOptions& options = {})
     {
         const xcb_window_t w = xcb_generate_id(c);
-        const uint32_t values[]
-            = { late ? uint32_t(XCB_BACK_PIXMAP_NONE) : screen->white_pixel, unmanaged ? 1u : 0u,
-                  XCB_EVENT_MASK_STRUCTURE_NOTIFY | (keys ? uint32_t(XCB_EVENT_MASK_KEY_PRESS) : 0u)
-                      | (late ? uint32_t(XCB_EVENT_MASK_EXPOSURE) : 0u) };
+        const uint32_t values[] = { options.late ? uint32_t(XCB_BACK_PIXMAP_NONE) : screen->white_pixel,
+            options.unmanaged ? 1u : 0u,
+            XCB_EVENT_MASK_STRUCTURE_NOTIFY | (options.keys ? uint32_t(XCB_EVENT_MASK_KEY_PRESS) : 0u)
+                | (options.late ? uint32_t(XCB_EVENT_MASK_EXPOSURE) : 0u) };
         xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, int16_t(x), int16_t(y), 300, 120, 0,
             XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-            (late ? XCB_CW_BACK_PIXMAP : XCB_CW_BACK_PIXEL) | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
+            (options.late ? XCB_CW_BACK_PIXMAP : XCB_CW_BACK_PIXEL) | XCB_CW_OVERRIDE_REDIRECT
+                | XCB_CW_EVENT_MASK,
             values);
         if (!title.empty())
             setTitle(w, title);
-        const std::string wmClass = (instanceName.empty() ? className : instanceName) + '\0' + className + '\0';
-        if (leader != 0)
-            xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, clientLeader, XCB_ATOM_WINDOW, 32, 1, &leader);
+        const std::string wmClass
+            = (options.instanceName.empty() ? className : options.instanceName) + '\0' + className + '\0';
+        if (options.leader != 0)
+            xcb_change_property(
+                c, XCB_PROP_MODE_REPLACE, w, clientLeader, XCB_ATOM_WINDOW, 32, 1, &options.leader);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
             uint32_t(wmClass.size()), wmClass.data());
         const uint32_t pid = uint32_t(getpid());
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, protocols, XCB_ATOM_ATOM, 32, 1, &deleteWindow);
-        if (withIcon) {
+        if (options.withIcon) {
             // Two sizes of one solid green square; the bar picks the nearer one.
             std::vector<uint32_t> icon;
             for (uint32_t side : { 16u, 48u }) {
@@ -135,7 +148,7 @@ struct Client {
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netIcon, XCB_ATOM_CARDINAL, 32,
                 uint32_t(icon.size()), icon.data());
         }
-        if (map)
+        if (options.map)
             xcb_map_window(c, w);
         xcb_flush(c);
         return w;
@@ -231,14 +244,14 @@ int main(int argc, char** argv)
         if (argc < 5)
             return 2;
         // Type and state are told before the map, as toolkits do.
-        const xcb_window_t dialog = client.open(title, 200, 160, "portalclient", false, false, false, false);
+        const xcb_window_t dialog = client.open(title, 200, 160, "portalclient", { .map = false });
         const xcb_window_t owner = xcb_window_t(std::strtoul(argv[4], nullptr, 10));
         const xcb_atom_t type = atom(client.c, "_NET_WM_WINDOW_TYPE");
         const xcb_atom_t dialogType = atom(client.c, "_NET_WM_WINDOW_TYPE_DIALOG");
         const xcb_atom_t state = atom(client.c, "_NET_WM_STATE");
         const xcb_atom_t modal = atom(client.c, "_NET_WM_STATE_MODAL");
-        xcb_change_property(client.c, XCB_PROP_MODE_REPLACE, dialog, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
-            32, 1, &owner);
+        xcb_change_property(client.c, XCB_PROP_MODE_REPLACE, dialog, XCB_ATOM_WM_TRANSIENT_FOR,
+            XCB_ATOM_WINDOW, 32, 1, &owner);
         xcb_change_property(client.c, XCB_PROP_MODE_REPLACE, dialog, type, XCB_ATOM_ATOM, 32, 1, &dialogType);
         xcb_change_property(client.c, XCB_PROP_MODE_REPLACE, dialog, state, XCB_ATOM_ATOM, 32, 1, &modal);
         xcb_map_window(client.c, dialog);
@@ -246,16 +259,16 @@ int main(int argc, char** argv)
         windows.push_back(dialog);
     } else if (hiddenFirst) {
         // The suite's own window leads the client and is never shown.
-        const xcb_window_t hidden = client.open(
-            "VCL ImplGetDefaultWindow", 0, 0, "Office Suite 7.4", false, false, false, false, 0, "officesuite");
+        const xcb_window_t hidden = client.open("VCL ImplGetDefaultWindow", 0, 0, "Office Suite 7.4",
+            { .map = false, .instanceName = "officesuite" });
         xcb_change_property(
             client.c, XCB_PROP_MODE_REPLACE, hidden, client.clientLeader, XCB_ATOM_WINDOW, 32, 1, &hidden);
-        windows.push_back(client.open("", 80, 80, argv[5], false, false, false, true, hidden, "officesuite"));
+        windows.push_back(
+            client.open("", 80, 80, argv[5], { .leader = hidden, .instanceName = "officesuite" }));
         titleAt = nowMs() + delay;
     } else {
-        windows.push_back(client.open(
-            second || many ? title + " 1" : title, 80, 80, className, withIcon, keys, late, true, 0, {},
-            unmanaged));
+        windows.push_back(client.open(second || many ? title + " 1" : title, 80, 80, className,
+            { .withIcon = withIcon, .keys = keys, .late = late, .unmanaged = unmanaged }));
     }
     long long paintAt = -1;
     xcb_gcontext_t paint = 0;
@@ -274,8 +287,7 @@ int main(int argc, char** argv)
     long long frameAt = frames ? nowMs() : -1;
     long long frameNumber = 0;
     for (int i = 2; many && i <= delay; ++i)
-        windows.push_back(
-            client.open(title + " " + std::to_string(i), 80 + 8 * i, 80 + 4 * i, className, false));
+        windows.push_back(client.open(title + " " + std::to_string(i), 80 + 8 * i, 80 + 4 * i, className));
     const long long secondAt = second ? nowMs() + delay : -1;
     bool asked = false;
 
@@ -304,7 +316,7 @@ int main(int argc, char** argv)
                     logLine("asked to close");
                     if (!asked) {
                         asked = true;
-                        windows.push_back(client.open("Save changes?", 200, 200, className, false));
+                        windows.push_back(client.open("Save changes?", 200, 200, className));
                     }
                 }
             }
@@ -350,7 +362,7 @@ int main(int argc, char** argv)
             }
             if (!client.c)
                 client.connect();
-            windows = { client.open(title + " again", 120, 120, argv[5], false) };
+            windows = { client.open(title + " again", 120, 120, argv[5]) };
             for (xcb_connection_t* spare : spares)
                 xcb_disconnect(spare);
             continue;
@@ -390,7 +402,7 @@ int main(int argc, char** argv)
         if (secondAt >= 0 && windows.size() == 1) {
             const long long left = secondAt - nowMs();
             if (left <= 0) {
-                windows.push_back(client.open(title + " 2", 420, 80, className, false));
+                windows.push_back(client.open(title + " 2", 420, 80, className));
                 continue;
             }
             timeout = int(left);
