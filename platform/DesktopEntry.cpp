@@ -501,6 +501,13 @@ QString desktopFileId(const QString& applicationsDir, const QString& filePath)
     return rel.replace(u'/', u'-');
 }
 
+bool isDesktopEntryName(const QString& name)
+{
+    // A hidden file is a temporary one, renamed into place when it is
+    // done; the scan's iterator skips it too.
+    return !name.startsWith(u'.') && name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
+}
+
 bool executableExists(const QString& program)
 {
     if (program.isEmpty())
@@ -546,7 +553,7 @@ DesktopEntryIndex DesktopEntryIndex::scan(
             QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
         while (it.hasNext()) {
             const QString file = it.next();
-            if (file.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
+            if (isDesktopEntryName(it.fileName()))
                 files << file;
         }
         files.sort();

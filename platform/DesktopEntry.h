@@ -109,6 +109,10 @@ std::optional<QStringList> expandExec(
 // relative to that directory with '/' turned into '-'.
 QString desktopFileId(const QString& applicationsDir, const QString& filePath);
 
+// Whether a file of this name in an applications folder is a desktop entry
+// (an editor's backup "x.desktop~" or swap ".x.desktop.swp" is not).
+bool isDesktopEntryName(const QString& name);
+
 // All desktop entries reachable from a list of XDG data directories. An id
 // found in an earlier directory shadows the same id in later ones, even when
 // the earlier file is Hidden or its TryExec program is missing (then the id

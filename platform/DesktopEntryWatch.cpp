@@ -1,5 +1,6 @@
 #include "platform/DesktopEntryWatch.h"
 
+#include "platform/DesktopEntry.h"
 #include "platform/Logging.h"
 
 #include <QDir>
@@ -65,11 +66,6 @@ FolderWatchPlan planFolderWatch(const QStringList& dataDirs)
     }
     plan.entryFolders.removeDuplicates();
     return plan;
-}
-
-bool isDesktopEntryName(const QString& name)
-{
-    return !name.startsWith(u'.') && name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
 }
 
 DesktopEntryWatch::DesktopEntryWatch(const QStringList& dataDirs, QObject* parent)

@@ -30,10 +30,6 @@ struct FolderWatchPlan final {
 };
 FolderWatchPlan planFolderWatch(const QStringList& dataDirs);
 
-// Whether a file of this name in an applications folder is a desktop entry
-// (an editor's backup "x.desktop~" or swap ".x.desktop.swp" is not).
-bool isDesktopEntryName(const QString& name);
-
 // Tells when desktop entries were added, changed or removed in the
 // applications folders of `dataDirs`, once per burst: a package writes
 // dozens of files, an editor a temporary file and a rename. The kernel's

@@ -57,32 +57,34 @@ QString handedOutKey(const QString& key)
     return UserDefaults::fileName() + QLatin1Char('\n') + key;
 }
 
+std::optional<StringMap> lastHandedOut(const QString& key)
+{
+    const QString handedKey = handedOutKey(key);
+    HandedOutMaps& h = handedOut();
+    QMutexLocker lock(&h.lock);
+    const auto known = h.maps.constFind(handedKey);
+    if (known == h.maps.cend())
+        return std::nullopt;
+    return *known;
+}
+
+void handOut(const QString& key, const StringMap& map)
+{
+    const QString handedKey = handedOutKey(key);
+    HandedOutMaps& h = handedOut();
+    QMutexLocker lock(&h.lock);
+    h.maps.insert(handedKey, map);
+}
+
 } // namespace
 
 StringMap readStoredMap(const QString& key)
 {
     const QString text = UserDefaults::readText(key, QString());
     StringMap map = mapFromRawValue(text).value_or(StringMap());
-    const QString handedKey = handedOutKey(key);
-    HandedOutMaps& h = handedOut();
-    QMutexLocker lock(&h.lock);
-    h.maps.insert(handedKey, map);
+    handOut(key, map);
     return map;
 }
-
-namespace {
-
-// A stored map's text, as readText takes it.
-QString storedText(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QString)
-        return value.toString();
-    if (value.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(value.toByteArray());
-    return QString();
-}
-
-} // namespace
 
 void writeStoredMap(const QString& key, const StringMap& map)
 {
@@ -90,19 +92,10 @@ void writeStoredMap(const QString& key, const StringMap& map)
     // same user (the bar on another display) writes its own entries (its
     // screens' Auto Hide, a tool it pinned) into the same map, and a whole
     // map written from this program's copy would undo them.
-    const StringMap seen = [&] {
-        {
-            const QString handedKey = handedOutKey(key);
-            HandedOutMaps& h = handedOut();
-            QMutexLocker lock(&h.lock);
-            const auto known = h.maps.constFind(handedKey);
-            if (known != h.maps.cend())
-                return *known;
-        }
-        return readStoredMap(key);
-    }();
+    const std::optional<StringMap> handed = lastHandedOut(key);
+    const StringMap seen = handed ? *handed : readStoredMap(key);
     UserDefaults::update(key, [&](const QVariant& stored) -> std::optional<QVariant> {
-        const QString text = storedText(stored);
+        const QString text = UserDefaults::textOf(stored, QString());
         const QString next
             = mapRawValue(withChangedEntries(mapFromRawValue(text).value_or(StringMap()), seen, map));
         if (stored.isValid() && next == text)
@@ -111,10 +104,7 @@ void writeStoredMap(const QString& key, const StringMap& map)
     });
     // The writer's copy is what it knows now: its next write of the same
     // copy, changed again, is told against it.
-    const QString handedKey = handedOutKey(key);
-    HandedOutMaps& h = handedOut();
-    QMutexLocker lock(&h.lock);
-    h.maps.insert(handedKey, map);
+    handOut(key, map);
 }
 
 namespace settings_detail {

@@ -8,7 +8,12 @@ namespace {
 // changes only when that file is folded back into it.
 QString writeAheadFile(const QString& store)
 {
-    return store + QStringLiteral("-wal");
+    return store.isEmpty() ? QString() : store + QStringLiteral("-wal");
+}
+
+QString folderOf(const QString& file)
+{
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
 }
 
 } // namespace
@@ -16,7 +21,10 @@ QString writeAheadFile(const QString& store)
 SharedFilesWatch::SharedFilesWatch(const QString& settingsFile, const QString& storeFile, QObject* parent)
     : QObject(parent)
     , m_settingsFile(settingsFile)
+    , m_settingsFolder(folderOf(settingsFile))
     , m_storeFile(storeFile)
+    , m_storeWriteAhead(writeAheadFile(storeFile))
+    , m_storeFolder(folderOf(storeFile))
 {
     for (QTimer* look : { &m_settingsLook, &m_storeLook }) {
         look->setSingleShot(true);
@@ -28,10 +36,9 @@ SharedFilesWatch::SharedFilesWatch(const QString& settingsFile, const QString& s
     // old one, whose own watch ends with it, and the write-ahead file may
     // not exist yet.
     QStringList folders;
-    for (const QString& file : { m_settingsFile, m_storeFile })
-        if (!file.isEmpty())
-            folders << QFileInfo(file).absolutePath();
-    folders.removeDuplicates();
+    for (const QString& folder : { m_settingsFolder, m_storeFolder })
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders << folder;
     if (!folders.isEmpty())
         m_watcher.addPaths(folders);
     watchFilesThatExist();
@@ -42,8 +49,7 @@ SharedFilesWatch::SharedFilesWatch(const QString& settingsFile, const QString& s
 void SharedFilesWatch::watchFilesThatExist()
 {
     const QStringList watched = m_watcher.files();
-    for (const QString& file :
-        { m_settingsFile, m_storeFile, m_storeFile.isEmpty() ? QString() : writeAheadFile(m_storeFile) })
+    for (const QString& file : { m_settingsFile, m_storeFile, m_storeWriteAhead })
         if (!file.isEmpty() && !watched.contains(file) && QFileInfo::exists(file))
             m_watcher.addPath(file);
 }
@@ -51,12 +57,9 @@ void SharedFilesWatch::watchFilesThatExist()
 void SharedFilesWatch::noticed(const QString& path)
 {
     watchFilesThatExist();
-    const QString settingsFolder
-        = m_settingsFile.isEmpty() ? QString() : QFileInfo(m_settingsFile).absolutePath();
-    const QString storeFolder = m_storeFile.isEmpty() ? QString() : QFileInfo(m_storeFile).absolutePath();
     // A folder's notice may be either file's when both share it.
-    if (path == m_settingsFile || path == settingsFolder)
+    if (path == m_settingsFile || path == m_settingsFolder)
         m_settingsLook.start();
-    if (path == m_storeFile || path == writeAheadFile(m_storeFile) || path == storeFolder)
+    if (path == m_storeFile || path == m_storeWriteAhead || path == m_storeFolder)
         m_storeLook.start();
 }

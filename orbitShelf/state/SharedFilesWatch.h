@@ -32,8 +32,12 @@ private:
     void noticed(const QString& path);
     void watchFilesThatExist();
 
+    // Each empty when its file is not followed.
     QString m_settingsFile;
+    QString m_settingsFolder;
     QString m_storeFile;
+    QString m_storeWriteAhead;
+    QString m_storeFolder;
     QFileSystemWatcher m_watcher;
     QTimer m_settingsLook;
     QTimer m_storeLook;

@@ -383,7 +383,11 @@ double readReal(const QString& key, double fallback)
 
 QString readText(const QString& key, const QString& fallback)
 {
-    const QVariant v = value(key);
+    return textOf(value(key), fallback);
+}
+
+QString textOf(const QVariant& v, const QString& fallback)
+{
     if (v.typeId() == QMetaType::QString)
         return v.toString();
     if (v.typeId() == QMetaType::QByteArray)

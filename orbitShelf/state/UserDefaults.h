@@ -71,5 +71,7 @@ int readInt(const QString& key, int fallback);
 qint64 readInt64(const QString& key, qint64 fallback);
 double readReal(const QString& key, double fallback);
 QString readText(const QString& key, const QString& fallback);
+// A stored value as readText takes it (for a value handed to update()).
+QString textOf(const QVariant& value, const QString& fallback);
 
 } // namespace UserDefaults

@@ -71,7 +71,9 @@ void setDraftSeen(const QString& text)
     seenDraft() = SeenDraft { UserDefaults::fileName(), text };
 }
 
-// A key no stored note has (six random characters may repeat).
+// A key no stored note has: keys are six random characters, so two notes
+// could draw the same one and a bound draft would then write into the wrong
+// note.
 QString unusedNoteId(PersistenceController& store, const std::function<QString()>& draw)
 {
     for (;;) {
@@ -82,6 +84,16 @@ QString unusedNoteId(PersistenceController& store, const std::function<QString()
     }
 }
 
+// `text` stored as a new note under a key of its own; whether it was saved.
+bool insertNote(PersistenceController& store, const QString& text, const std::function<QString()>& draw)
+{
+    const QVariantMap values { { QStringLiteral("content"), text },
+        { QStringLiteral("id"), unusedNoteId(store, draw) },
+        { QStringLiteral("tag"), QStringLiteral("Default") },
+        { QStringLiteral("createAt"), QDateTime::currentDateTimeUtc() } };
+    return store.insert(Entity::Note, values) && store.save();
+}
+
 // The other program's draft as a note of its own, unless a note holds that
 // text already (its draft was bound to it, or kept before). Whether the text
 // is in the store.
@@ -90,11 +102,7 @@ bool keepAsNote(PersistenceController& store, const QString& text, const std::fu
     const auto same = store.fetch({ Entity::Note, { { QStringLiteral("content"), text } }, {}, 1 });
     if (same && !same->empty())
         return true;
-    const QVariantMap values { { QStringLiteral("content"), text },
-        { QStringLiteral("id"), unusedNoteId(store, draw) },
-        { QStringLiteral("tag"), QStringLiteral("Default") },
-        { QStringLiteral("createAt"), QDateTime::currentDateTimeUtc() } };
-    return store.insert(Entity::Note, values) && store.save();
+    return insertNote(store, text, draw);
 }
 
 // Writes `text` as the draft by draftWriteRule, on what the settings file
@@ -218,21 +226,6 @@ void NoteModel::reload()
     emit notesReset();
 }
 
-QString NoteModel::unusedId() const
-{
-    // Keys are six random characters, so two notes could draw the same one
-    // and a bound draft would then write into the wrong note.
-    for (;;) {
-        const QString id = m_drawId();
-        FetchRequest taken { Entity::Note, { { QStringLiteral("id"), id } }, {}, 1 };
-        const auto found = m_store.fetch(taken);
-        if (found && found->empty())
-            return id;
-        if (!found)
-            return id; // the store cannot be read; its save will fail and say so
-    }
-}
-
 bool NoteModel::saveNote()
 {
     return store(SaveFor::Replacing);
@@ -270,10 +263,7 @@ bool NoteModel::store(SaveFor why)
     }
     if (content.isEmpty())
         return true;
-    const QVariantMap values { { QStringLiteral("content"), content }, { QStringLiteral("id"), unusedId() },
-        { QStringLiteral("tag"), QStringLiteral("Default") },
-        { QStringLiteral("createAt"), QDateTime::currentDateTimeUtc() } };
-    return m_store.insert(Entity::Note, values) && m_store.save();
+    return insertNote(m_store, content, m_drawId);
 }
 
 bool NoteModel::storeBeforeReplacing()

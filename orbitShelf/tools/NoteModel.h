@@ -89,7 +89,6 @@ private:
     enum class SaveFor { Typing, Replacing };
     bool store(SaveFor why);
     void reload();
-    QString unusedId() const;
     // Stores the draft before it is replaced; says so when it cannot.
     bool storeBeforeReplacing();
     void replaceDraft(const QString& content, const QString& id);

@@ -1,3 +1,4 @@
+#include "platform/DesktopEntry.h"
 #include "platform/DesktopEntryWatch.h"
 #include "tests/support/XvfbSession.h"
 
